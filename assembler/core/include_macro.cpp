@@ -1,0 +1,145 @@
+#include "assembler/core/include_macro.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "assembler/core/operands.h"
+#include "assembler/core/reader.h"
+#include "assembler/core/state.h"
+
+namespace {
+
+constexpr char kNestedInclude[] = "Nested include not allowed";
+constexpr char kIncludeInMacro[] = "INCLUDE( not allowed in a macro file";
+constexpr char kNestedMacro[] = "  -> Nested MACROs not allowed";
+constexpr char kTooManyParams[] = "  -> Too many MACRO parameters";
+constexpr char kMelseWithoutMif[] = "  -> melse without mif ..";
+constexpr char kMifendWithoutMif[] = "  -> mifend without mif ...";
+
+bool starts_with_nocase(const char* text, const char* word) {
+  for (; *word; ++text, ++word) {
+    char c = *text;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != *word) return false;
+  }
+  return true;
+}
+
+enum class SkipEnd { Mifend, Melse, EndOfFile };
+
+// Reads and drops statements up to one that begins with "mifend" (or, when
+// `stop_at_melse`, "melse"), or to the end of the current input.
+SkipEnd skip_statements(AssemblerState& s, bool stop_at_melse) {
+  while (s.current_input && !std::feof(s.current_input)) {
+    const char* text = skip_blanks(read_statement(s));
+    if (starts_with_nocase(text, "mifend")) return SkipEnd::Mifend;
+    if (stop_at_melse && starts_with_nocase(text, "melse")) return SkipEnd::Melse;
+  }
+  return SkipEnd::EndOfFile;
+}
+
+}  // namespace
+
+const char* handle_include(AssemblerState& s, const char* ops) {
+  if (s.include_active) {
+    report_error(s, kNestedInclude);
+    return ops;
+  }
+  // The reading order has room for one file above a macro file's caller
+  // only, so a macro file cannot pull in further text.
+  if (s.macro_active) {
+    report_error(s, kIncludeInMacro);
+    return ops;
+  }
+  copy_word(s.include_name, ops, kIncludeNameMax);
+  std::FILE* f = std::fopen(s.include_name, "r");
+  if (!f) {
+    s.out.printf("Include file \"%s\" not found\a\n", s.include_name);
+    s.param_error = true;
+    return ops;
+  }
+  s.include_input = f;
+  s.include_active = true;
+  s.include_return_line = s.line_number;
+  s.line_number = 0;
+  s.current_input = f;
+  return ops;
+}
+
+void end_include(AssemblerState& s) {
+  if (s.include_input) std::fclose(s.include_input);
+  s.include_input = nullptr;
+  s.include_active = false;
+  s.line_number = s.include_return_line;
+  s.current_input = s.main_input;
+}
+
+const char* handle_macro(AssemblerState& s, const char* ops) {
+  if (s.macro_active) {
+    report_error(s, kNestedMacro);
+    return ops;
+  }
+  copy_word(s.macro_name, ops, kMacroNameMax);
+  std::FILE* f = std::fopen(s.macro_name, "r");
+  if (!f) {
+    s.out.printf("  -> Macro file \"%s\" not found\n", s.macro_name);
+    s.param_error = true;
+    return ops;
+  }
+  s.macro_input = f;
+  s.macro_active = true;
+  ++s.macro_invocation;
+  s.macro_return_line = s.line_number;
+  s.line_number = 0;
+  s.macro_return_input = s.current_input;
+  s.current_input = f;
+
+  s.macro_param_count = 0;
+  const char* p = next_word(ops);
+  while (*p && *p != ')' && s.macro_param_count < kMaxMacroParams) {
+    copy_word(s.macro_params[s.macro_param_count], p, kMacroParamMax);
+    ++s.macro_param_count;
+    p = next_word(p);
+  }
+  if (s.macro_param_count == kMaxMacroParams && *p && *p != ')') {
+    report_error(s, kTooManyParams);
+    end_macro(s);
+  }
+  return p;
+}
+
+void end_macro(AssemblerState& s) {
+  if (s.macro_input) std::fclose(s.macro_input);
+  s.macro_input = nullptr;
+  s.macro_param_count = 0;
+  s.macro_active = false;
+  s.line_number = s.macro_return_line;
+  s.current_input = s.macro_return_input;
+  s.macro_return_input = nullptr;
+}
+
+const char* handle_mif(AssemblerState& s, const char* ops) {
+  double v = parse_real(ops);
+  const char* p = next_operand(s, ops, 1);
+  if (std::fabs(v) >= 0.0001) {
+    ++s.mif_depth;
+    return p;
+  }
+  if (skip_statements(s, true) == SkipEnd::Melse) ++s.mif_depth;
+  return p;
+}
+
+const char* handle_melse(AssemblerState& s, const char* ops) {
+  if (s.mif_depth == 0) {
+    report_error(s, kMelseWithoutMif);
+    return ops;
+  }
+  if (skip_statements(s, false) == SkipEnd::Mifend) --s.mif_depth;
+  return ops;
+}
+
+const char* handle_mifend(AssemblerState& s, const char* ops) {
+  if (s.mif_depth > 0) --s.mif_depth;
+  else report_error(s, kMifendWithoutMif);
+  return ops;
+}

@@ -1,0 +1,98 @@
+// AssemblerState: everything that lives for one run of the assembler. One
+// instance per run, passed explicitly to every handler.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "assembler/area/area_state.h"
+#include "assembler/area/label_state.h"
+#include "assembler/sections/nav_state.h"
+#include "assembler/sections/pass_store.h"
+#include "common/bgl.h"
+#include "common/console.h"
+
+inline constexpr int kLineBufferSize = 10240;
+inline constexpr int kOutputPathMax = 78;
+inline constexpr int kCopyrightMax = 64;
+inline constexpr int kIncludeNameMax = 59;
+inline constexpr int kMacroNameMax = 58;
+inline constexpr int kMaxMacroParams = 30;
+inline constexpr int kMacroParamMax = 15;
+inline constexpr int kSynthBufferSize = 2048;
+inline constexpr int kMaxErrors = 30;
+
+// Identification text written after the placeholder header.
+inline constexpr const char kIdentText[] = "  TORVEX Vers. 1.45 \n";
+// Banner: printed at start and written into the trailer.
+inline constexpr const char kBanner[] = "TORVEX Vers. 1.45 \n (c) the torvex developers";
+
+struct AssemblerState {
+  explicit AssemblerState(Console& console) : out(console) {}
+  AssemblerState(const AssemblerState&) = delete;
+  AssemblerState& operator=(const AssemblerState&) = delete;
+  ~AssemblerState();
+
+  Console& out;
+
+  // running pass
+  std::int16_t pass_id = 0;
+  std::uint16_t pass_mask_a = 0;
+  std::uint16_t pass_mask_b = 0;
+  int line_number = 1;
+
+  // error state
+  bool param_error = false;
+  const char* error_message = nullptr;
+  int error_count = 0;
+  int exit_code = 0;
+  bool aborted = false;  // more than kMaxErrors counted: the run ends now
+
+  // files
+  std::FILE* main_input = nullptr;
+  std::FILE* current_input = nullptr;
+  std::FILE* output_file = nullptr;
+  char output_path[kOutputPathMax + 1] = {};
+  char source_path[260] = {};  // first argument, for refusing to overwrite the source
+
+  // include files
+  bool include_active = false;
+  std::FILE* include_input = nullptr;
+  char include_name[kIncludeNameMax + 1] = {};
+  int include_return_line = 0;
+
+  // macro files
+  bool macro_active = false;
+  std::FILE* macro_input = nullptr;
+  char macro_name[kMacroNameMax + 1] = {};
+  int macro_return_line = 0;
+  std::FILE* macro_return_input = nullptr;
+  char macro_params[kMaxMacroParams][kMacroParamMax + 1] = {};
+  int macro_param_count = 0;
+  int macro_invocation = 0;
+  int mif_depth = 0;
+
+  // the file as a whole
+  std::uint8_t header[bgl::kHeaderSize] = {};
+  char copyright_text[kCopyrightMax + 1] = {};
+  std::int16_t lat_range_high = 0;
+  std::int16_t lat_range_low = 0;
+
+  // statement reader
+  char line_buffer[kLineBufferSize] = {};
+  int line_buffer_max = 0;
+
+  // working buffers
+  std::unique_ptr<std::uint8_t[]> synth_buffer;
+  PassStore store;
+  bool area_closed = false;
+
+  AreaState area;
+  LabelState labels;
+  NavState nav;
+};
+
+// Records an error of the current statement: the first message is kept,
+// every call counts.
+void report_error(AssemblerState& s, const char* message);

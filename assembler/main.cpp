@@ -1,0 +1,9 @@
+#include <cstdio>
+
+#include "assembler/core/driver.h"
+#include "common/console.h"
+
+int main(int argc, char** argv) {
+  Console out(stdout);
+  return run_torvex(argc, argv, out);
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "assembler/core/command_table.h"
+
+namespace {
+
+constexpr std::uint16_t kVor = 0x0001, kVis = 0x0200, kSynth = 0x0002, kNdb = 0x4000, kAtis = 0x2000,
+                        kDyn = 0x8000, kMenu = 0x0800;
+
+TEST(CommandTable, ShapeOfTheTable) {
+  EXPECT_STREQ(kCommandTable[0].keyword, "!*");
+  EXPECT_STREQ(kCommandTable[1].keyword, ";*");
+  EXPECT_STREQ(kCommandTable[2].keyword, ":*");
+  EXPECT_STREQ(kCommandTable[kCommandRows - 1].keyword, "");
+  EXPECT_EQ(kCommandTable[kCommandRows].keyword, nullptr);
+  std::set<std::string> seen;
+  for (int r = 0; r < kCommandRows; ++r) {
+    const char* k = kCommandTable[r].keyword;
+    ASSERT_NE(k, nullptr) << r;
+    EXPECT_TRUE(seen.insert(k).second) << "duplicate keyword " << k;
+    for (const char* p = k; *p; ++p) EXPECT_FALSE(*p >= 'a' && *p <= 'z') << k;
+    // ids that belong to no keyword
+    for (int unused : {4, 6, 29, 60, 66, 85, 88, 131, 150}) EXPECT_NE(kCommandTable[r].command_id, unused) << k;
+  }
+}
+
+TEST(CommandTable, MatchKeyword) {
+  struct Case {
+    const char* text;
+    const char* keyword;
+    bool match;
+  } cases[] = {
+      {"VOR( 1 2 3", "VOR(", true},     {"vor( 1", "VOR(", true},        {"VOR(1 2 3", "VOR(", false},
+      {"VOR(", "VOR(", true},           {"VOR(\t1", "VOR(", true},       {"VO", "VOR(", false},
+      {"ENDA", "ENDA", true},           {"ENDAX", "ENDA", false},        {"ENDA\x01", "ENDA", false},
+      {":Label", ":*", true},           {":", ":*", true},               {"; c", ";*", true},
+      {"", "", true},                   {"X", "", false},                {"\xC4VOR(", "VOR(", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(match_keyword(c.text, c.keyword) == 0, c.match) << c.text << " / " << c.keyword;
+}
+
+TEST(CommandTable, LookupByPass) {
+  struct Case {
+    const char* text;
+    std::uint16_t a, b;
+    int id;
+  } cases[] = {
+      {"VOR( 1", kVor, 0, 1},        {"VOR( 1", kVis, 0, 7},           {"VOR(1", kVor, 0, 0},
+      {"vor( 1", kVor, 0, 1},        {"", kMenu, 0, 7},                {"HEADING( 1", kDyn, 0, 108},
+      {"HEADING( 1", kVis, 0, 7},    {"LAT_RANGE( 1", kNdb, 0, 9},     {"LATRANGE( 1", 0, 1, 9},
+      {":L1", kVis, 0, 64},          {":L1", kVor, 0, 7},              {":L1", 0, 1, 64},
+      {"!x", kAtis, 0, 7},           {"SYNTH", kSynth, 0, 11},         {"MBLOCK", kSynth, 0, 13},
+      {"RETURN", kDyn, 0, 53},       {"CALL( :x", 0, 1, 7},            {"IM( 1", 0, 1, 14},
+      {"GENEXCL( f", kVor, 0, 148},  {"PERSPECTIVECALL2( :a", kVis, 0, 149}, {"FOO", kVor, 0, 0},
+      {"TEXPOLY7A( 1", kVis, 0, 91}, {"SHADEDTEXPOLY( 1", kVis, 0, 91},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lookup_command(c.text, c.a, c.b), c.id) << c.text;
+}
+
+TEST(CommandTable, IndexedLookupAgreesWithALinearScan) {
+  // The first-character index must give the same row as trying every row in order.
+  const char* samples[] = {"AREA( 5", "AREA16( 1", "AREA15( 1", "ACCELERATE3D( 1", "SETSCALEX( 1", "INST_34( 1",
+                           "MOVE3D( 1", "MOVEXY( 1", "DBX( 1", "JUMP2E( 1", "JUMP( :a", "END15", "END16",
+                           "ENDA", "ENDSURFACE", "EXIT", "x", "", "!", ";", ":"};
+  for (const char* t : samples) {
+    int linear = -1;
+    for (int r = 0; kCommandTable[r].keyword; ++r)
+      if (match_keyword(t, kCommandTable[r].keyword) == 0) {
+        linear = r;
+        break;
+      }
+    EXPECT_EQ(find_command_row(t), linear) << t;
+  }
+  for (int r = 0; r < kCommandRows; ++r) {
+    std::string stmt = std::string(kCommandTable[r].keyword) + " 1";
+    if (stmt[1] == '*') stmt.erase(1, 1);  // wildcard rows: a word with that first character
+    EXPECT_EQ(find_command_row(stmt.c_str()), r) << stmt;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Whole runs: the output frame, the console texts and the exit codes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "assembler/core/state.h"
+#include "support/assemble.h"
+
+namespace {
+
+const std::string kBannerOut = std::string(kBanner) + "\n";
+
+std::string trailer(const std::string& copyright = "") {
+  std::string t(1, '\0');
+  t += kBanner;
+  if (!copyright.empty()) t += " --- " + copyright;
+  return t;
+}
+
+std::string tail(const std::vector<std::uint8_t>& bgl, std::size_t n) {
+  return std::string(bgl.end() - static_cast<std::ptrdiff_t>(n), bgl.end());
+}
+
+TEST(Driver, EmptySourceGivesTheBareFrame) {
+  AsmResult r = assemble("");
+  EXPECT_EQ(r.exit_code, 1);  // no HEADER(
+  ASSERT_EQ(r.bgl.size(), first_section_offset() + trailer().size());
+  EXPECT_EQ(std::string(r.bgl.begin(), r.bgl.begin() + 128), std::string(128, '\0'));
+  EXPECT_EQ(std::string(r.bgl.begin() + 128, r.bgl.begin() + static_cast<std::ptrdiff_t>(first_section_offset())),
+            kIdentText);
+  EXPECT_EQ(tail(r.bgl, trailer().size()), trailer());
+  EXPECT_EQ(r.console.substr(0, kBannerOut.size()), kBannerOut);
+  EXPECT_NE(r.console.find("maxused input buffer 0\nWarning! No Header command in source file!\n"),
+            std::string::npos);
+}
+
+TEST(Driver, CommandLineForms) {
+  AsmResult none = run_in_dir({}, {});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_NE(none.console.find("\n\tusage: TORVEX <input_file> <output.bgl>\n\n"
+                              "maxused input buffer 0\nWarning! No Header command in source file!\n"),
+            std::string::npos);
+
+  AsmResult missing = run_in_dir({"nothere.scn"}, {});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.console.find(" -> nothere.scn not found\nmaxused input buffer 0\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(missing.dir + "/noname.bgl"));
+
+  AsmResult dflt = run_in_dir({"a.scn"}, {{"a.scn", "HEADER( 1 N1 S1 E1 W1 )\n"}}, "noname.bgl");
+  EXPECT_EQ(dflt.exit_code, 0) << dflt.console;
+  EXPECT_FALSE(dflt.bgl.empty());
+
+  AsmResult unwritable = run_in_dir({"a.scn", "no/such/dir/out.bgl"}, {{"a.scn", "\n"}});
+  EXPECT_EQ(unwritable.exit_code, 1);
+  EXPECT_NE(unwritable.console.find("Initialisation ERROR\nmaxused input buffer 0\n"), std::string::npos);
+}
+
+TEST(Driver, OutputNamingTheSourceIsRefused) {
+  const std::string src = "HEADER( 1 N1 S1 E1 W1 )\n";
+  AsmResult r = run_in_dir({"a.scn", "./a.scn"}, {{"a.scn", src}}, "a.scn");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(std::string(r.bgl.begin(), r.bgl.end()), src);  // the source is untouched
+  EXPECT_NE(r.console.find("is the source file"), std::string::npos);
+}
+
+TEST(Driver, CopyrightTextEndsTheFile) {
+  AsmResult r = assemble("HEADER( 1 N1 S1 E1 W1 )\nCOPYRIGHT( My scenery 2026 )\n");
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(tail(r.bgl, trailer("My scenery 2026").size()), trailer("My scenery 2026"));
+}
+
+TEST(Driver, LongestStatementOverAllFiles) {
+  std::string long_line(300, 'x');
+  AsmResult r = assemble(";" + long_line + "\nINCLUDE( inc.scn )\n", {{"inc.scn", ";" + long_line + long_line + "\n"}});
+  EXPECT_NE(r.console.find("maxused input buffer 601\n"), std::string::npos) << r.console;
+}
+
+TEST(Driver, UnknownStatementsAreReportedInEveryPass) {
+  AsmResult r = assemble("HEADER( 1 N1 S1 E1 W1 )\n  FOO bar\nVOR(1)\n");
+  EXPECT_EQ(r.exit_code, 0);  // unknown statements do not fail the run
+  const std::string foo = "unknown command in line 3\n  ->   FOO bar\n";
+  const std::string vor = "unknown command in line 4\n  -> VOR(1)\n";
+  std::size_t count = 0;
+  for (std::size_t p = r.console.find(foo); p != std::string::npos; p = r.console.find(foo, p + 1)) ++count;
+  EXPECT_EQ(count, 8u);
+  EXPECT_NE(r.console.find(vor), std::string::npos);
+}
+
+TEST(Driver, ParameterErrorReportCutsTheStatementAt60) {
+  std::string stmt = "MIFEND " + std::string(80, 'z');
+  AsmResult r = assemble("HEADER( 1 N1 S1 E1 W1 )\n" + stmt + "\n");
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string report = "Parameter error in line 3\n  -> " + stmt.substr(0, 60) + "\n  ->   -> mifend without mif ...\n";
+  EXPECT_NE(r.console.find(report), std::string::npos) << r.console;
+}
+
+TEST(Driver, MoreThanThirtyErrorsAbort) {
+  // MIFEND without MIF counts one error in each of the two area passes.
+  std::string src = "HEADER( 1 N1 S1 E1 W1 )\n";
+  for (int i = 0; i < 16; ++i) src += "MIFEND\n";
+  AsmResult ok = assemble(src);  // 16 in pass 4, 32 in pass 6: aborts at the 15th of pass 6
+  EXPECT_EQ(ok.exit_code, 1);
+  EXPECT_NE(ok.console.find("\n  ==> too many errors, programm aborted!\n\n"), std::string::npos);
+  EXPECT_EQ(ok.console.find("maxused input buffer"), std::string::npos);
+  ASSERT_GE(ok.bgl.size(), 128u);
+  EXPECT_EQ(std::string(ok.bgl.begin(), ok.bgl.begin() + 128), std::string(128, '\0'));
+  EXPECT_NE(tail(ok.bgl, trailer().size()), trailer());  // no trailer
+
+  std::string fifteen = "HEADER( 1 N1 S1 E1 W1 )\n";
+  for (int i = 0; i < 15; ++i) fifteen += "MIFEND\n";
+  AsmResult thirty = assemble(fifteen);  // exactly 30 counted: the run completes
+  EXPECT_EQ(thirty.console.find("programm aborted"), std::string::npos);
+  EXPECT_EQ(tail(thirty.bgl, trailer().size()), trailer());
+}
+
+}  // namespace
