@@ -49,7 +49,7 @@ TEST(Macro, ParametersAndFileNames) {
   EXPECT_EQ(count(r.console, "Parameter error in macro file m.mac  line 3\n  -> P Y\n"
                              "  -> Macro ERROR; parameter count\n"),
             2);
-  EXPECT_EQ(count(r.console, "unknown command in line 3\n  -> AFTER\n"), 8);
+  EXPECT_EQ(count(r.console, "unknown command in line 4\n  -> AFTER\n"), 8);
 }
 
 TEST(Macro, CalledFromAnIncludeFileReturnsThere) {
@@ -57,7 +57,7 @@ TEST(Macro, CalledFromAnIncludeFileReturnsThere) {
                          {{"inc.scn", "MACRO( m.mac )\nINC2\n"}, {"m.mac", "INMAC\n"}});
   EXPECT_EQ(count(r.console, "unknown command in macrofile m.mac  line 1\n  -> INMAC\n"), 2);
   EXPECT_EQ(count(r.console, "unknown command in file inc.scn  line 2\n  -> INC2\n"), 8);
-  EXPECT_EQ(count(r.console, "unknown command in line 3\n  -> END\n"), 8);
+  EXPECT_EQ(count(r.console, "unknown command in line 4\n  -> END\n"), 8);
 }
 
 TEST(Macro, ParameterLimitAndErrors) {

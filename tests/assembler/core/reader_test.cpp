@@ -96,6 +96,19 @@ TEST_F(ReaderTest, ReferenceAtTheEndOfALineJoinsTheNextLine) {
   EXPECT_EQ(s.line_number, 1);
 }
 
+TEST_F(ReaderTest, SourceEndingInsideAReference) {
+  s.macro_active = true;
+  s.macro_param_count = 1;
+  std::snprintf(s.macro_params[0], sizeof s.macro_params[0], "P");
+  open("A %1");
+  EXPECT_EQ(next(), "A P ");
+  EXPECT_FALSE(s.param_error);
+  std::fclose(s.current_input);
+  open("B %");
+  EXPECT_EQ(next(), "B  ");
+  EXPECT_STREQ(s.error_message, "Macro ERROR; parameter count");
+}
+
 TEST_F(ReaderTest, LineBufferLimit) {
   for (int length : {kLineBufferSize - 1, kLineBufferSize, 100000}) {
     SCOPED_TRACE(length);

@@ -1,0 +1,93 @@
+#include "linker/binary_file.h"
+
+#include <cstring>
+
+namespace torbind {
+
+BinaryFile::~BinaryFile() { close(); }
+
+void BinaryFile::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  size_ = 0;
+  pos_ = 0;
+}
+
+bool BinaryFile::open_input(const char* name) {
+  close();
+  file_ = std::fopen(name, "rb");
+  if (!file_) return false;
+  long end = -1;
+  if (std::fseek(file_, 0, SEEK_END) == 0) end = std::ftell(file_);
+  if (end < 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+    close();
+    return false;
+  }
+  size_ = end;
+  pos_ = 0;
+  return true;
+}
+
+bool BinaryFile::create_output(const char* name) {
+  close();
+  file_ = std::fopen(name, "wb+");
+  write_failed_ = false;
+  return file_ != nullptr;
+}
+
+bool BinaryFile::position_at(std::int64_t pos) {
+  if (pos_ == pos) return true;
+  if (std::fseek(file_, static_cast<long>(pos), SEEK_SET) != 0) return false;
+  pos_ = pos;
+  return true;
+}
+
+bool BinaryFile::seek(std::int64_t pos) {
+  if (!file_ || pos < 0 || pos > size_) return false;
+  return position_at(pos);
+}
+
+bool BinaryFile::read(void* dst, std::size_t n) {
+  if (!file_ || n > static_cast<std::uint64_t>(size_ - pos_)) return false;
+  std::size_t got = std::fread(dst, 1, n, file_);
+  pos_ += static_cast<std::int64_t>(got);
+  return got == n;
+}
+
+void BinaryFile::append(const void* src, std::size_t n) {
+  if (!file_ || n == 0) return;
+  if (!position_at(size_)) {
+    write_failed_ = true;
+    return;
+  }
+  std::size_t put = std::fwrite(src, 1, n, file_);
+  pos_ += static_cast<std::int64_t>(put);
+  size_ = pos_;
+  if (put != n) write_failed_ = true;
+}
+
+void BinaryFile::append_zeros(std::size_t n) {
+  static const std::uint8_t zeros[512] = {};
+  while (n > 0) {
+    std::size_t chunk = n < sizeof zeros ? n : sizeof zeros;
+    append(zeros, chunk);
+    n -= chunk;
+  }
+}
+
+void BinaryFile::write_at(std::int64_t pos, const void* src, std::size_t n) {
+  if (!file_ || n == 0) return;
+  if (pos < 0 || static_cast<std::uint64_t>(pos) + n > static_cast<std::uint64_t>(size_) || !position_at(pos)) {
+    write_failed_ = true;
+    return;
+  }
+  std::size_t put = std::fwrite(src, 1, n, file_);
+  pos_ += static_cast<std::int64_t>(put);
+  if (put != n) write_failed_ = true;
+}
+
+void BinaryFile::flush() {
+  if (file_ && std::fflush(file_) != 0) write_failed_ = true;
+}
+
+}  // namespace torbind

@@ -1,0 +1,175 @@
+#include "linker/control_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <new>
+#include <system_error>
+
+#include "linker/messages.h"
+
+namespace torbind {
+
+bool allocate_linker_tables(LinkerState& s) {
+  s.link_entries.reset(new (std::nothrow) LinkEntry[kMaxLinkEntries]);
+  if (!s.link_entries) {
+    s.out.write(msg::kNoEntryTable);
+    return false;
+  }
+  s.working_buffer.reset(new (std::nothrow) std::uint8_t[kWorkingBufferSize]);
+  if (!s.working_buffer) {
+    s.out.write(msg::kNoWorkingBuffer);
+    return false;
+  }
+  s.files.reset(new (std::nothrow) FileSlot[kMaxFiles]);
+  if (!s.files) {
+    s.out.write(msg::kNoFileTable);
+    return false;
+  }
+  return true;
+}
+
+bool read_control_line(std::FILE* f, std::string& line) {
+  line.clear();
+  int c = std::getc(f);
+  if (c == EOF) return false;
+  while (c != EOF && c >= 0x20) {
+    line.push_back(static_cast<char>(c));
+    if (line.size() == kMaxNameLength) {
+      std::getc(f);  // the 80th character is dropped
+      return true;
+    }
+    c = std::getc(f);
+  }
+  return true;
+}
+
+namespace {
+
+// The identification text of the first input: the bytes from offset 128 up
+// to its lowest section offset of 128 or more, at most 255, up to a NUL.
+void read_first_input_text(LinkerState& s, FileSlot& slot) {
+  std::int64_t lowest = 0;
+  for (const bgl::SectionInfo& info : bgl::kSections) {
+    std::int64_t off = bgl::get_i32(slot.header + info.header_offset);
+    if (off >= static_cast<std::int64_t>(bgl::kHeaderSize) && (lowest == 0 || off < lowest)) lowest = off;
+  }
+  if (lowest <= static_cast<std::int64_t>(bgl::kHeaderSize)) return;
+  std::int64_t n = lowest - static_cast<std::int64_t>(bgl::kHeaderSize);
+  if (n > static_cast<std::int64_t>(kMaxFirstInputText)) n = kMaxFirstInputText;
+  std::int64_t available = slot.file.size() - static_cast<std::int64_t>(bgl::kHeaderSize);
+  if (n > available) n = available;
+  if (n <= 0) return;
+  char text[kMaxFirstInputText];
+  if (!slot.file.read_at(bgl::kHeaderSize, text, static_cast<std::size_t>(n))) return;
+  std::size_t len = 0;
+  while (len < static_cast<std::size_t>(n) && text[len] != '\0') ++len;
+  s.first_input_text.assign(text, len);
+  if (len == 0) return;
+  s.out.write(text, len);
+  s.out.write("\n");
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+bool add_file(LinkerState& s, const std::string& given) {
+  if (s.file_count >= kMaxFiles) {
+    s.out.printf(msg::kTooManyFiles, given.c_str());
+    return true;
+  }
+  const int number = s.file_count;
+  FileSlot& slot = s.files[number];
+  slot.name = given.substr(0, kMaxNameLength);
+  if (number > 0) {
+    if (!slot.file.open_input(slot.name.c_str())) {
+      s.out.printf(msg::kCannotOpenInput, slot.name.c_str());
+      return false;
+    }
+    // Creating the output would truncate this input before it is read.
+    if (same_file(s.output().name, slot.name)) {
+      s.out.printf(msg::kInputIsDestination, slot.name.c_str());
+      return false;
+    }
+    slot.header_ok = slot.file.read_at(0, slot.header, bgl::kHeaderSize);
+    if (!slot.header_ok) {
+      std::fill(std::begin(slot.header), std::end(slot.header), std::uint8_t{0});
+      s.out.printf(msg::kShortHeader, slot.name.c_str());
+    } else if (number == 1 && (s.ident_flags & kIdentCopyFirstInput)) {
+      read_first_input_text(s, slot);
+    }
+  }
+  ++s.file_count;
+  return true;
+}
+
+bool process_control_line(LinkerState& s, const std::string& line) {
+  s.control_line_number = static_cast<std::int16_t>(s.control_line_number + 1);
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i == line.size() || line[i] == ';') return true;
+  if (line[i] == '-') {
+    const char letter = i + 1 < line.size() ? line[i + 1] : '\0';
+    const std::string value = i + 2 <= line.size() ? line.substr(i + 2) : std::string();
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
+      case 'A':
+        s.ident_flags = static_cast<std::uint16_t>(std::strtol(value.c_str(), nullptr, 16));
+        break;
+      case 'C':
+        s.comment_text = value.substr(0, kMaxCommentLength);
+        break;
+      case 'S':
+        s.section_mask = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 16));
+        break;
+      case 'T':
+        s.type_option = static_cast<std::int16_t>(std::strtol(value.c_str(), nullptr, 10));
+        break;
+      default:
+        s.out.printf(msg::kControlLineError, s.control_line_number);
+        break;
+    }
+    return true;
+  }
+  return add_file(s, line.substr(i));
+}
+
+bool read_job(LinkerState& s, int argc, const char* const* argv) {
+  if (argc == 2) {
+    std::FILE* f = std::fopen(argv[1], "r");
+    if (!f) {
+      s.out.printf(msg::kCannotOpenControl, argv[1]);
+      return false;
+    }
+    std::string line;
+    bool ok = true;
+    while (ok && read_control_line(f, line)) ok = process_control_line(s, line);
+    std::fclose(f);
+    return ok;
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (!process_control_line(s, argv[i])) return false;
+  }
+  return true;
+}
+
+bool create_output_file(LinkerState& s) {
+  if (s.file_count == 0) {
+    s.out.write(msg::kNoDestination);
+    return false;
+  }
+  FileSlot& slot = s.output();
+  if (!slot.file.create_output(slot.name.c_str())) {
+    s.out.printf(msg::kCannotOpenDestination, slot.name.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace torbind

@@ -1,0 +1,337 @@
+// Merging: header, section 0 with its frequency index, sections 1 to 21.
+#include <algorithm>
+
+#include "linker/linker_test_support.h"
+
+namespace torbind_test {
+namespace {
+
+const std::string kBanner = "TORBIND vers. 1.0      \n";
+const std::string kOwnIdent = " TORBIND   Vers. 1.0           \n";  // 32 bytes
+
+std::int32_t field(const Bytes& f, std::size_t at) { return bgl::get_i32(f.data() + at); }
+std::int16_t field16(const Bytes& f, std::size_t at) { return bgl::get_i16(f.data() + at); }
+bool contains(const Bytes& hay, const Bytes& needle) {
+  return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
+}
+Bytes slice(const Bytes& f, std::int64_t at, std::size_t n) { return Bytes(f.begin() + at, f.begin() + at + static_cast<std::int64_t>(n)); }
+Bytes with_zero(Bytes b) { b.push_back(0); return b; }
+
+// An input with a section 0 index from `first` to `last` and no stations.
+Bgl freq_range_file(int first, int last) {
+  Bgl g;
+  g.begin_section(0);
+  g.set_i16(bgl::kFirstFreqIndex, first);
+  g.set_i16(bgl::kLastFreqIndex, last);
+  for (int i = first; i <= last; ++i) g.u8(1).i32(0);
+  return g;
+}
+
+using MergeTest = LinkerTest;
+
+TEST_F(MergeTest, TwoVorsOnOneFrequencyGolden) {
+  write("a.bgl", vor_file(118, 10, 11, 0x20));
+  write("b.bgl", vor_file(118, 20, 21, 0x40));
+  ASSERT_EQ(run({"out.bgl", "a.bgl", "b.bgl"}), 0);
+
+  Bgl want;  // the expected output, byte by byte
+  want.set_i16(bgl::kTypeCode, 1);
+  want.set_i32(bgl::kVorIlsOffset, 128 + 32 + 21);
+  want.set_i16(bgl::kFirstFreqIndex, 118);
+  want.set_i16(bgl::kLastFreqIndex, 118);
+  want.text(kOwnIdent).text(kAsmIdent);
+  want.u8(1).i32(5);                                         // index 118 -> band list at 5
+  want.band(10, 11, 24).band(20, 21, 24 + 45).u8(0);          // one band per input
+  want.raw(record(4, 44, 0x20)).u8(0);                        // a's list at 24
+  want.raw(record(4, 44, 0x40)).u8(0);                        // b's list at 69
+  EXPECT_EQ(read("out.bgl"), want.bytes);
+  EXPECT_EQ(console, kBanner + kAsmIdent + "\n" + "linking -> VOR and ILS\n" + "  113.90  ->  2\n" +
+                         "max entry count = 2\n");
+}
+
+TEST_F(MergeTest, SingleInputSectionsAreReproduced) {
+  // One input: every merged section has the same layout as the input's, so
+  // every copier must reproduce its lists byte for byte.
+  const Bgl rich = rich_file();
+  write("a.bgl", rich);
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  const Bytes out = read("out.bgl");
+  ASSERT_EQ(check_well_formed(out), "");
+  EXPECT_EQ(console.find("fatal error"), std::string::npos) << console;
+  const int order[] = {0, 1, 9, 11, 13, 14, 15, 16};
+  for (std::size_t j = 0; j < std::size(order); ++j) {
+    const std::size_t at = bgl::kSections[order[j]].header_offset;
+    const std::int32_t in_start = field(rich.bytes, at), out_start = field(out, at);
+    const std::int32_t out_end = j + 1 < std::size(order) ? field(out, bgl::kSections[order[j + 1]].header_offset)
+                                                          : static_cast<std::int32_t>(out.size());
+    const std::int32_t in_end = j + 1 < std::size(order) ? field(rich.bytes, bgl::kSections[order[j + 1]].header_offset)
+                                                         : rich.size();
+    // section 15 of the input ends with a second 0 that a list walk never reaches
+    EXPECT_EQ(out_end - out_start, in_end - in_start - (order[j] == 15 ? 1 : 0)) << "section " << order[j];
+    EXPECT_EQ(slice(out, out_start, static_cast<std::size_t>(out_end - out_start)),
+              slice(rich.bytes, in_start, static_cast<std::size_t>(out_end - out_start)))
+        << "section " << order[j];
+  }
+  EXPECT_NE(console.find("  107.90  ->  1\n  108.05  ->  1\n"), std::string::npos) << console;
+  for (const char* name : {"Synth 1 blocks", "Sect. 9 static visual", "Airport menu", "ATIS", "NDB",
+                           "Dynamic scenery", "Markers, LandMe, etc."})
+    EXPECT_NE(console.find(std::string("linking -> ") + name + "\n"), std::string::npos) << name;
+}
+
+struct HeaderCase {
+  const char* what;
+  std::vector<Bgl> inputs;
+  std::vector<std::string> options;
+  int type;
+  std::int32_t north, south, east, west;
+  int first, last;
+  bool has_vor;
+};
+
+Bgl with_header(Bgl g, int type, std::int32_t n, std::int32_t s, std::int32_t e, std::int32_t w) {
+  g.set_i16(bgl::kTypeCode, type);
+  g.bounds(n, s, e, w);
+  return g;
+}
+
+TEST_F(MergeTest, HeaderMerge) {
+  Bgl no_vor_garbage_range = with_header(Bgl{}, 3, 1, 1, 1, 1);
+  no_vor_garbage_range.set_i16(bgl::kFirstFreqIndex, -100);
+  no_vor_garbage_range.set_i16(bgl::kLastFreqIndex, 300);
+  const HeaderCase cases[] = {
+      {"smallest type, widest bounds", {with_header(Bgl{}, 3, 500, 100, 900, -50), with_header(Bgl{}, 2, 400, -200, 1000, 10)},
+       {}, 2, 500, -200, 1000, -50, 0, 0, false},
+      {"type never above 4", {with_header(Bgl{}, 5, 0, 0, 0, 0), with_header(Bgl{}, 6, 0, 0, 0, 0)}, {}, 4, 0, 0, 0, 0, 0, 0, false},
+      {"type option wins", {with_header(Bgl{}, 1, 0, 0, 0, 0)}, {"-T9"}, 9, 0, 0, 0, 0, 0, 0, false},
+      {"frequency range only from inputs with section 0",
+       {with_header(freq_range_file(-3, 10), 1, 0, 0, 0, 0), no_vor_garbage_range, with_header(freq_range_file(5, 20), 1, 0, 0, 0, 0)},
+       {}, 1, 1, 0, 1, 0, -3, 20, true},
+  };
+  for (const HeaderCase& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("out.bgl");
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+      const std::string name = "in" + std::to_string(i) + ".bgl";
+      write(name, c.inputs[i]);
+      args.push_back(name);
+    }
+    ASSERT_EQ(run(args), 0) << c.what;
+    const Bytes out = read("out.bgl");
+    EXPECT_EQ(field16(out, bgl::kTypeCode), c.type) << c.what;
+    EXPECT_EQ(field(out, bgl::kNorthBound), c.north) << c.what;
+    EXPECT_EQ(field(out, bgl::kSouthBound), c.south) << c.what;
+    EXPECT_EQ(field(out, bgl::kEastBound), c.east) << c.what;
+    EXPECT_EQ(field(out, bgl::kWestBound), c.west) << c.what;
+    EXPECT_EQ(field16(out, bgl::kFirstFreqIndex), c.first) << c.what;
+    EXPECT_EQ(field16(out, bgl::kLastFreqIndex), c.last) << c.what;
+    EXPECT_EQ(field(out, bgl::kVorIlsOffset) != 0, c.has_vor) << c.what;
+    EXPECT_EQ(check_well_formed(out), "") << c.what;
+  }
+}
+
+TEST_F(MergeTest, StationsBelow108MHzAreKept) {
+  write("low.bgl", vor_file(-2, 1, 2, 0x31));  // 107.90 MHz
+  write("high.bgl", vor_file(118, 3, 4, 0x32));
+  ASSERT_EQ(run({"out.bgl", "low.bgl", "high.bgl"}), 0);
+  const Bytes out = read("out.bgl");
+  EXPECT_EQ(field16(out, bgl::kFirstFreqIndex), -2);
+  EXPECT_EQ(field16(out, bgl::kLastFreqIndex), 118);
+  const std::int32_t start = field(out, bgl::kVorIlsOffset);
+  EXPECT_EQ(out[start], 1);
+  EXPECT_EQ(field(out, start + 1), 5 * 121);  // index -2 is entry 0, its band list follows the index
+  EXPECT_TRUE(contains(out, record(4, 44, 0x31)));
+  EXPECT_TRUE(contains(out, record(4, 44, 0x32)));
+  EXPECT_NE(console.find("  107.90  ->  1\n  113.90  ->  1\n"), std::string::npos) << console;
+  EXPECT_EQ(check_well_formed(out), "");
+}
+
+TEST_F(MergeTest, BandSectionItemsInInputOrder) {
+  Bgl a, b;
+  const std::vector<Bytes> a_lists = {record_with_u16(5, 14, 10, 14, 1), record_with_u16(8, 12, 10, 12, 2),
+                                      record_with_u16(11, 13, 10, 13, 3)};
+  add_band_section(a, 9, a_lists, 100);
+  const std::vector<Bytes> b_lists = {record_with_u16(5, 20, 10, 20, 4)};
+  add_band_section(b, 9, b_lists, 200);
+  write("a.bgl", a);
+  write("b.bgl", b);
+  ASSERT_EQ(run({"out.bgl", "a.bgl", "b.bgl"}), 0);
+  const Bytes out = read("out.bgl");
+  const std::int32_t start = field(out, bgl::kVisualOffset);
+  ASSERT_NE(start, 0);
+  const std::int16_t want_lo[] = {100, 101, 102, 200};
+  const Bytes* want_list[] = {&a_lists[0], &a_lists[1], &a_lists[2], &b_lists[0]};
+  std::int32_t next = 4 * 9 + 1;
+  for (int j = 0; j < 4; ++j) {
+    const std::int64_t e = start + 9 * j;
+    EXPECT_EQ(out[e], 0x15);
+    EXPECT_EQ(field16(out, e + 1), want_lo[j]);
+    EXPECT_EQ(field16(out, e + 3), want_lo[j] + 1);
+    EXPECT_EQ(field(out, e + 5), next) << j;
+    EXPECT_EQ(slice(out, start + next, want_list[j]->size() + 1), with_zero(*want_list[j])) << j;
+    next += static_cast<std::int32_t>(want_list[j]->size() + 1);
+  }
+  EXPECT_EQ(out[start + 36], 0);
+  EXPECT_EQ(static_cast<std::int64_t>(out.size()), start + next);
+  EXPECT_NE(console.find("max entry count = 4\n"), std::string::npos);
+}
+
+TEST_F(MergeTest, SynthAndMenuDirectoriesGolden) {
+  Bgl a, b;
+  a.begin_section(2);
+  a.u8(0x16).u16(7).i32(8).u8(0).raw(record(4, 10, 1)).u8(0);
+  a.begin_section(11);
+  a.u8(1).u16(9).i32(10).text("AB").u8(0).raw(record_with_u16(3, 4, 1, 4, 2)).u8(0);
+  b.begin_section(2);
+  b.u8(0x16).u16(9).i32(8).u8(0).raw(record(4, 10, 3)).raw(record(4, 10, 4)).u8(0);
+  b.begin_section(11);
+  b.u8(1).u16(8).i32(9).text("C").u8(0).raw(record_with_u16(3, 5, 1, 5, 5)).u8(0);
+  write("a.bgl", a);
+  write("b.bgl", b);
+  ASSERT_EQ(run({"-A0", "out.bgl", "a.bgl", "b.bgl"}), 0);
+
+  Bgl want;
+  want.text(kOwnIdent);
+  want.begin_section(2);
+  want.u8(0x16).u16(7).i32(15).u8(0x16).u16(9).i32(26).u8(0);
+  want.raw(record(4, 10, 1)).u8(0).raw(record(4, 10, 3)).raw(record(4, 10, 4)).u8(0);
+  want.begin_section(11);
+  want.u8(1).u16(9).i32(18).text("AB").u8(1).u16(8).i32(23).text("C").u8(0);
+  want.raw(record_with_u16(3, 4, 1, 4, 2)).u8(0).raw(record_with_u16(3, 5, 1, 5, 5)).u8(0);
+  const Bytes out = read("out.bgl");
+  ASSERT_EQ(out.size(), want.bytes.size());
+  EXPECT_EQ(slice(out, 128, out.size() - 128), slice(want.bytes, 128, out.size() - 128));
+  EXPECT_EQ(field(out, bgl::synth_offset_field(2)), field(want.bytes, bgl::synth_offset_field(2)));
+  EXPECT_EQ(field(out, bgl::kMenuOffset), field(want.bytes, bgl::kMenuOffset));
+  EXPECT_EQ(field16(out, bgl::kTypeCode), 0);
+}
+
+TEST_F(MergeTest, SectionSelection) {
+  write("a.bgl", rich_file());
+  struct Case { const char* mask; std::vector<int> present; };
+  const Case cases[] = {{"-S1", {0}}, {"-S0", {}}, {"-S200", {9}}, {"-S14002", {1, 14, 16}}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(run({c.mask, "out.bgl", "a.bgl"}), 0);
+    const Bytes out = read("out.bgl");
+    for (const bgl::SectionInfo& info : bgl::kSections) {
+      const bool want = std::find(c.present.begin(), c.present.end(), info.number) != c.present.end();
+      EXPECT_EQ(field(out, info.header_offset) != 0, want) << c.mask << " section " << info.number;
+    }
+    if (c.present.empty()) {
+      EXPECT_EQ(out.size(), 128u + 32 + kAsmIdent.size());
+    }
+    EXPECT_EQ(check_well_formed(out), "") << c.mask;
+  }
+}
+
+TEST_F(MergeTest, SectionWithoutCopierIsReported) {
+  Bgl a = vor_file(118, 1, 1, 1);
+  a.set_i32(bgl::kSections[7].header_offset, a.size());
+  a.set_i32(bgl::kSections[20].header_offset, a.size());
+  a.raw(record(4, 10, 1));
+  write("a.bgl", a);
+  write("b.bgl", vor_file(118, 2, 2, 2));
+  ASSERT_EQ(run({"out.bgl", "a.bgl", "b.bgl"}), 0);
+  EXPECT_NE(console.find("Input file \"a.bgl\"  Section 7 not supported\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("Input file \"a.bgl\"  Section 20 not supported\n"), std::string::npos) << console;
+  EXPECT_EQ(console.find("linking -> Section"), std::string::npos);
+  const Bytes out = read("out.bgl");
+  EXPECT_EQ(field(out, bgl::kSections[7].header_offset), 0);
+  EXPECT_EQ(check_well_formed(out), "");
+  ASSERT_EQ(run({"-S1", "out.bgl", "a.bgl"}), 0);
+  EXPECT_EQ(console.find("not supported"), std::string::npos);
+}
+
+TEST_F(MergeTest, UnknownRecordKindsAreCopiedByteByByte) {
+  Bgl a;
+  const Bytes list = [] {
+    Bytes l = {9, 0x21};
+    Bytes ndb = record(4, 42, 7);
+    l.insert(l.end(), ndb.begin(), ndb.end());
+    return l;
+  }();
+  add_band_section(a, 14, {list});
+  write("a.bgl", a);
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  const Bytes out = read("out.bgl");
+  EXPECT_EQ(slice(out, field(out, bgl::kNdbOffset) + 10, list.size() + 1), with_zero(list));
+  EXPECT_EQ(console, kBanner + "linking -> NDB\nfatal error s14\nfatal error s14\nmax entry count = 1\n");
+}
+
+TEST_F(MergeTest, BadVorRecordEndsTheList) {
+  Bgl a;
+  a.begin_section(0);
+  a.set_i16(bgl::kFirstFreqIndex, 10);
+  a.set_i16(bgl::kLastFreqIndex, 10);
+  a.u8(1).i32(5).band(1, 2, 15).u8(0).raw(record(5, 54, 1)).u8(7).raw(record(4, 44, 2)).u8(0);
+  write("a.bgl", a);
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  EXPECT_NE(console.find("  108.50  ->  1\nerror in freq tab of input file 1\n"), std::string::npos) << console;
+  const Bytes out = read("out.bgl");
+  const std::int32_t start = field(out, bgl::kVorIlsOffset);
+  EXPECT_EQ(static_cast<std::int64_t>(out.size()), start + 15 + 54 + 1);
+  EXPECT_EQ(check_well_formed(out), "");
+}
+
+TEST_F(MergeTest, LongAreaSixteenBlockStaysWhole) {
+  Bytes marker = record(4, 20, 1);
+  marker[1] = 20;
+  const Bytes block = record_with_u16(101, 700, 1, 700, 2);  // low byte of the length alone would be 188
+  Bgl a;
+  add_band_section(a, 16, {marker, block});
+  write("a.bgl", a);
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  const Bytes out = read("out.bgl");
+  const std::int32_t start = field(out, bgl::kMarkersOffset);
+  EXPECT_EQ(slice(out, start + 19 + 21, block.size() + 1), with_zero(block));
+  EXPECT_EQ(console.find("fatal error"), std::string::npos) << console;
+  EXPECT_EQ(check_well_formed(out), "");
+}
+
+TEST_F(MergeTest, EntryTableLimit) {
+  for (int count : {2000, 2001}) {
+    Bgl a;
+    a.begin_section(14);
+    const std::int32_t list = 9 * count + 1;
+    for (int i = 0; i < count; ++i) a.band(static_cast<std::int16_t>(i), 0, list);
+    a.u8(0).raw(record(4, 42, 1)).u8(0);
+    write("a.bgl", a);
+    ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+    EXPECT_EQ(console.find("Entry table overflow 2000\n") != std::string::npos, count > 2000) << count;
+    EXPECT_NE(console.find("max entry count = 2000\n"), std::string::npos) << count;
+    const Bytes out = read("out.bgl");
+    const std::int32_t start = field(out, bgl::kNdbOffset);
+    EXPECT_EQ(out[start + 9 * 2000], 0) << count;
+    EXPECT_EQ(check_well_formed(out), "") << count;
+  }
+}
+
+TEST_F(MergeTest, WorkingBufferLimit) {
+  // Records that together pass the working buffer are copied whole; a single
+  // record larger than the buffer ends its list, and the next list still
+  // lands at the offset its directory entry names.
+  const Bytes big = record_with_u16(5, 20000, 10, 20000, 1);
+  const Bytes small = record_with_u16(8, 100, 10, 100, 2);
+  const Bytes huge = record_with_u16(5, 40000, 10, 40000, 3);
+  Bytes fits, overflows;
+  for (const Bytes* r : {&big, &big, &small}) fits.insert(fits.end(), r->begin(), r->end());
+  for (const Bytes* r : {&small, &huge, &small}) overflows.insert(overflows.end(), r->begin(), r->end());
+  Bgl a;
+  add_band_section(a, 9, {fits, overflows, small});
+  write("a.bgl", a);
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  EXPECT_EQ(console, kBanner + "linking -> Sect. 9 static visual\nbuffer overflow s9\nmax entry count = 3\n");
+  const Bytes out = read("out.bgl");
+  const std::int32_t start = field(out, bgl::kVisualOffset);
+  EXPECT_EQ(field(out, start + 5), 28);
+  EXPECT_EQ(slice(out, start + 28, fits.size() + 1), with_zero(fits));
+  const std::int32_t second = field(out, start + 9 + 5);
+  EXPECT_EQ(second, 28 + static_cast<std::int32_t>(fits.size()) + 1);
+  EXPECT_EQ(slice(out, start + second, small.size() + 1), with_zero(small));
+  const std::int32_t third = field(out, start + 18 + 5);
+  EXPECT_EQ(third, second + static_cast<std::int32_t>(small.size()) + 1);
+  EXPECT_EQ(slice(out, start + third, small.size() + 1), with_zero(small));
+  EXPECT_EQ(check_well_formed(out), "");
+}
+
+}  // namespace
+}  // namespace torbind_test
