@@ -15,14 +15,15 @@ constexpr std::int16_t kSynthPass = 3;
 constexpr std::uint8_t kBlockTag = 4;
 constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(kRecordStoreSize);
 
-// Ends the block list in the store with a byte 0. The limits of SYNTH and
-// BLOCK leave room for it after every kept record; a full store already
-// ends with one.
+// Ends the block list in the store with a byte 0, counted in record_bytes.
+// The limits of SYNTH and BLOCK leave room for it after every kept record;
+// only list ends of refused SYNTH statements can fill the store, so a full
+// store already ends with a 0 and the byte is counted without being stored.
 void end_block_list(PassStore& st) {
+  ++st.record_bytes;
   if (st.free_bytes() == 0) return;
   *st.next_record() = 0;
   ++st.record_pos;
-  ++st.record_bytes;
 }
 
 int entries_of_group(const PassStore& st, std::uint8_t group) {
@@ -37,8 +38,8 @@ const char* handle_synth(AssemblerState& s, const char* ops) {
   if (s.pass_id != kSynthPass) return ops;
   PassStore& st = s.store;
   const char* p = ops;
-  const long group_number = parse_long(p);
-  const auto group = static_cast<std::uint8_t>(group_number);
+  // the group is the low 8 bits of the operand
+  const auto group = static_cast<std::uint8_t>(parse_long(p));
   p = next_operand(s, p, 2, '\0');
   const auto key = static_cast<std::int16_t>(parse_long(p));
   p = next_operand(s, p, 1, '\0');
@@ -48,7 +49,7 @@ const char* handle_synth(AssemblerState& s, const char* ops) {
     report_error(s, kSynthOverflow);
     return p;
   }
-  if (group_number < 1 || group_number > kSynthGroups) {
+  if (group < 1 || group > kSynthGroups) {
     report_error(s, kSynthBadGroup);
     return p;
   }

@@ -158,7 +158,29 @@ TEST_P(SynthBadGroup, RefusedWithoutTouchingTheHeader) {
   EXPECT_EQ(hex(r.bgl, 0, bgl::kHeaderSize), hex(base.bgl, 0, bgl::kHeaderSize));
 }
 
-INSTANTIATE_TEST_SUITE_P(SynthGroups, SynthBadGroup, ::testing::Values("0", "7", "-1", "262", "x"));
+INSTANTIATE_TEST_SUITE_P(SynthGroups, SynthBadGroup, ::testing::Values("0", "7", "-1", "263", "x"));
+
+struct LowBitsCase {
+  const char* operand;
+  int group;
+};
+
+class SynthGroupLowBits : public ::testing::TestWithParam<LowBitsCase> {};
+
+TEST_P(SynthGroupLowBits, GroupIsTheLowEightBitsOfTheOperand) {
+  AsmResult r = assemble(kHeader + "SYNTH " + GetParam().operand + " 3\nBLOCK 2 0 0 0 0\n");
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  for (int g = 1; g <= 6; ++g) {
+    if (g != GetParam().group) {
+      EXPECT_EQ(file_i32(r.bgl, synth_field(g)), 0) << g;
+    }
+  }
+  EXPECT_EQ(hex(section_bytes(r.bgl, synth_field(GetParam().group), 19)),
+            "16 03 00 08 00 00 00 00 04 02 00 00 00 00 00 00 00 00 00");
+}
+
+INSTANTIATE_TEST_SUITE_P(SynthGroups, SynthGroupLowBits,
+                         ::testing::Values(LowBitsCase{"262", 6}, LowBitsCase{"-255", 1}));
 
 struct CountCase {
   int statements;
@@ -222,10 +244,11 @@ INSTANTIATE_TEST_SUITE_P(SynthBoundaries, SynthStoreLimit,
 
 TEST(SynthStore, FullStoreIsNeverOverrun) {
   // 4 empty entries and one with 5996 blocks fill 59999 bytes; the next
-  // SYNTH ends that list with the last free byte
+  // SYNTH ends that list with the last free byte. The list ends of the
+  // SYNTH after it and of the writer find no room but are still counted.
   AsmResult r = assemble(kHeader + "SYNTH 1 1\nSYNTH 1 2\nSYNTH 1 3\nSYNTH 1 4\nSYNTH 1 5\n" +
                          repeat("BLOCK 1 0 0 0 0\n", 5996) + "SYNTH 2 1\nSYNTH 2 2\n");
-  EXPECT_NE(r.console.find(stats(5, 60000)), std::string::npos);
+  EXPECT_NE(r.console.find(stats(5, 60002)), std::string::npos) << r.console;
   EXPECT_EQ(file_i32(r.bgl, synth_field(2)), 0);
   std::vector<std::uint8_t> section = section_bytes(r.bgl, synth_field(1), 36 + 59960 + 5);
   ASSERT_EQ(section.size(), 36u + 59960 + 5);
