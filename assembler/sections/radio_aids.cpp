@@ -79,6 +79,8 @@ void keep_radio_aid(AssemblerState& s, const std::uint8_t* rec, std::size_t leng
   }
   std::memcpy(st.next_record(), rec, length);
   keep_record(s, length, kRadioAidKind, freq);
+  // The writer frames radio aids by their first byte; the entry holds no length.
+  st.entries[st.entry_count - 1].length = 0;
 }
 
 const char* handle_radio_aid(AssemblerState& s, const char* ops, bool ils) {
@@ -118,7 +120,8 @@ void write_vor_ils_section(AssemblerState& s, std::int32_t section_start) {
   header_put_i32(s, bgl::kVorIlsOffset, section_start);
   header_put_i16(s, bgl::kFirstFreqIndex, first);
   header_put_i16(s, bgl::kLastFreqIndex, last);
-  // The indexes print as the 16-bit words the header holds.
+  // The indexes print as signed ints, so a negative first index shows as
+  // FFFFFFxx rather than as the 16-bit word the header holds.
   s.out.printf("frq: %04ld ... %04ld  first %03X  last %03X\n", static_cast<long>(smallest),
                static_cast<long>(largest), static_cast<unsigned>(static_cast<int>(first)),
                static_cast<unsigned>(static_cast<int>(last)));

@@ -173,6 +173,11 @@ TEST(GlobalGenIncl, WritesTheSideFileByteForByte) {
       {"GENINCL( side.bgl -1 * N20 S10 W170 E170 N20 S10 E170 W170 )", -1, starred, second, false},
       {"GENINCL( side.bgl 12345 S10 N20 W30 E40 N20 S10 E170 W170 )", 0x2345, first, second, false},
       {"GENINCL( side.bgl zz S10 N20 W30 E40 N20 S10 E170 W170 )", 0, first, second, false},
+      {"GENINCL( side.bgl +0X1F S10 N20 W30 E40 N20 S10 E170 W170 )", 0x1F, first, second, false},
+      {"GENINCL( side.bgl -0x10 S10 N20 W30 E40 N20 S10 E170 W170 )", -16, first, second, false},
+      // Out of range: the value saturates as strtol does instead of wrapping.
+      {"GENINCL( side.bgl 123456789ABCDEF0123 S10 N20 W30 E40 N20 S10 E170 W170 )", -1, first, second, false},
+      {"GENINCL( side.bgl -123456789ABCDEF0123 S10 N20 W30 E40 N20 S10 E170 W170 )", 0, first, second, false},
       {"GENINCL( side.bgl 1F S10 N20 W30 E40 N20 S10 E170 W170", 0x1F, first, second, true},  // written anyway
   };
   for (const auto& c : cases) {

@@ -204,6 +204,11 @@ TEST(OperandCoordinates, Latitude) {
       {"+47:30", 0, 675673777},
       {"N47:30", 7, 5278701},
       {"S47:30", 7, -5278701},
+      {"N0.0000045", 7, 1},   // 64 units: exactly half of 128, rounded upward
+      {"S0.0000045", 7, -1},  // negated after the rounding shift, not before
+      {"S0.000009", 8, -1},
+      {"N-10", 0, -142247111},  // N skipped, then - taken as the southern sign
+      {"+S10", 0, -142247111},
       {"47:30", 8, 2639351},
       {"90", 8, 5000875},
       {"N0:0:1", 0, 3951},
@@ -232,6 +237,9 @@ TEST(OperandCoordinates, Longitude) {
       {"90", 0, 1073741823},    {"X90", 0, 1073741823},   {"+90", 0, 1073741823},   {"e90", 0, 1073741823},
       {"W10", 0, -119304647},   {"47:30", 8, 2213660},    {"400", 0, 477218586},    {"W", 0, 0},
       {"", 0, 0},               {"1e308", 0, 0},          {"E180", 1, 1073741824},
+      {".5", 0, 59652323},  // the leading non-digit is dropped whatever it is: 5 degrees
+      {"N90", 0, 1073741823},
+      {"W0.0000054", 7, -1},  // 64 units, half of 128, negated after the shift
   };
   for (const auto& c : cases) EXPECT_EQ(parse_longitude(c.text, c.shift), c.expected) << c.text << " >> " << c.shift;
 }

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"IM( N47:30 E10 5)", unhex("04 0b f74528 721c07 0500 00"), "Parameter error"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    LandMe, NdbMarkerRecords,
+    MarkerLandMe, NdbMarkerRecords,
     ::testing::Values(
         RecordCase{"LANDME( N47:30 E10 1500.5 27L S47:30 W122:30 -2.7 9 Runway_{27L} )",
                    kLandMeHead + text("Runway (27L)", 30) + unhex("00 5b 09"), ""},
@@ -167,6 +167,27 @@ TEST(MarkerSection, ManyRecordsKeepSourceOrderWithinAKind) {
   EXPECT_EQ(aids, (std::vector<int>{3, 6, 9, 12, 15, 18, 21, 24, 27, 30}));
 }
 
+// Area-16 blocks (kind 101) come after the landing aids whatever the source order.
+TEST(MarkerSection, AreaBlocksSortLast) {
+  AsmResult r = assemble("AREA16( N47 N46 E9 E8 )\nEND16\nLANDME( 0 0 0 1 0 0 0 2 Aid )\nIM( 0 0 4 )\n");
+  ASSERT_TRUE(clean(r)) << r.console;
+  Bytes sec = section_bytes(r.bgl, bgl::kMarkersOffset, 10 + 11 + 55 + 1);
+  ASSERT_EQ(sec.size(), 10u + 11 + 55 + 1);
+  EXPECT_EQ(sec[10], 4);
+  EXPECT_EQ(sec[10 + 11], 7);
+  EXPECT_EQ(sec[10 + 11 + 55], 0x65);
+}
+
+// Both band heads carry the last LATRANGE( of the source, read before the
+// writers run, not the one in force when the records were read.
+TEST(NdbSection, BandHeadsCarryTheLastLatitudeRange) {
+  AsmResult r = assemble("LATRANGE( N10 N20 )\nNDB( 385 0 A B 0 0 0 )\nOM( 0 0 0 )\nLATRANGE( N1 S1 )\n");
+  ASSERT_TRUE(clean(r)) << r.console;
+  const std::string head = "15 26 ff d9 00 0a 00 00 00 00";
+  EXPECT_EQ(section_hex(r, bgl::kNdbOffset, 10), head);
+  EXPECT_EQ(section_hex(r, bgl::kMarkersOffset, 10), head);
+}
+
 // Each section starts where the previous one ended, in pass order.
 TEST(NdbSection, SectionsFollowEachOther) {
   AsmResult r = assemble("IM( 0 0 0 )\nNDB( 385 0 A B 0 0 0 )\nVOR( 113.50 0 0 0 A B 0 0 0 0 )\n");
@@ -211,16 +232,17 @@ const std::string kNdb = "NDB( 385 0 A B 0 0 0 )\n";
 const Bytes kNdbRecord = unhex("04 8503 00 000000 000000 0000 00") + text("A", 5) + text("B", 24);
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NdbMarkerLimit,
+    Ndb, NdbMarkerLimit,
     ::testing::Values(
         LimitCase{repeat(kIm, 799), bgl::kMarkersOffset, "Sect.16 -> entrys: 799  mem:  8789\n", 10 + 799 * 11 + 1, kImRecord},
         LimitCase{repeat(kIm, 800), bgl::kMarkersOffset, "Sect.16 -> entrys: 800  mem:  8800\n", 10 + 800 * 11 + 1, kImRecord},
-        LimitCase{repeat(kIm, 800) + "OM( 0 0 2 )\n", bgl::kMarkersOffset, "Sect.16 -> entrys: 800  mem:  8800\n",
+        // a dropped statement is not even read: its faults are not reported
+        LimitCase{repeat(kIm, 800) + "OM( 0 0 2)\n", bgl::kMarkersOffset, "Sect.16 -> entrys: 800  mem:  8800\n",
                   10 + 800 * 11 + 1, kImRecord},
         // the landing aid would sort last; it is not there
-        LimitCase{repeat(kIm, 800) + "LANDME( 0 0 0 1 0 0 0 2 Late )\n", bgl::kMarkersOffset,
+        LimitCase{repeat(kIm, 800) + "LANDME( 0 0 0 99 0 0 0 2X 1ate)\n", bgl::kMarkersOffset,
                   "Sect.16 -> entrys: 800  mem:  8800\n", 10 + 800 * 11 + 1, kImRecord},
-        LimitCase{repeat(kNdb, 800) + "NDB( 200 0 A B 0 0 0 )\n", bgl::kNdbOffset, "NDB     -> entrys: 800  mem: 33600\n",
+        LimitCase{repeat(kNdb, 800) + "NDB( 200 0 A B 0 0 0)\n", bgl::kNdbOffset, "NDB     -> entrys: 800  mem: 33600\n",
                   10 + 800 * 42 + 1, kNdbRecord}));
 
 // ---- handlers on their own state --------------------------------------------
@@ -281,7 +303,7 @@ TEST_P(NdbMarkerByteLimit, LandMe) {
   EXPECT_FALSE(s.param_error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NdbMarkerByteLimit,
+INSTANTIATE_TEST_SUITE_P(Ndb, NdbMarkerByteLimit,
                          ::testing::Values(ByteLimitCase{60000 - 56, 0, true}, ByteLimitCase{60000 - 55, 0, false},
                                            ByteLimitCase{0, kRecordStoreSize - 55, true},
                                            ByteLimitCase{0, kRecordStoreSize - 54, false}));

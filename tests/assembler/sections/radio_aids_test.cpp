@@ -113,7 +113,7 @@ TEST_P(RadioRecords, EncodesEveryField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RadioRecords,
+    Radio, RadioRecords,
     ::testing::Values(
         RecordCase{"VOR( 113.50 7 1F 90 ABC MY_VOR N47:30 E10 500 -90 )",
                    unhex("04 07 0040 1f f74528 721c07 f401 00c0") + text("ABC", 5) + text("MY VOR", 24)},
@@ -153,7 +153,7 @@ TEST_P(RadioOperandErrors, ReportsAndStillStores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RadioOperandErrors,
+    Radio, RadioOperandErrors,
     ::testing::Values(
         // operand 10 missing: read as 0
         OperandErrorCase{"VOR( 113.50 7 1F 90 ABC MY_VOR N47:30 E10 500 )",
@@ -239,7 +239,7 @@ TEST_P(RadioLayout, IndexAndBandLists) {
 
 // A band list costs 1 + 9 + 1 bytes before its records; a VOR 44, an ILS 54.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RadioLayout,
+    Radio, RadioLayout,
     ::testing::Values(
         LayoutCase{"WideIndex", vor("117.95", "HIGH") + vor("108.00", "LOW"),
                    "frq: 10800 ... 11795  first 000  last 0C7\n",
@@ -309,7 +309,7 @@ TEST_P(RadioLimit, TableHoldsEightHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RadioLimit,
+    Radio, RadioLimit,
     ::testing::Values(LimitCase{799, "", 799, "Table overflow", 0, 799 * 44},
                       LimitCase{800, "", 800, "Table overflow", 0, 800 * 44},
                       LimitCase{800, vor("117.95", "LATE"), 800, "VOR -> Table overflow\a\n", 1, 801 * 44},
@@ -354,6 +354,20 @@ TEST_F(RadioState, FullStoreDropsTheRecord) {
   EXPECT_EQ(s.store.entry_count, 1);
   EXPECT_EQ(s.store.record_pos, kRecordStoreSize);
   EXPECT_EQ(s.store.entries[0].key, 11350);
+  EXPECT_EQ(s.store.entries[0].kind, 4);
+  EXPECT_EQ(s.store.entries[0].length, 0);
+}
+
+// A station that finds the table full is still read in full: its operand
+// faults are flagged and its bytes counted, only the record is dropped.
+TEST_F(RadioState, FullTableStillReadsTheStatement) {
+  s.store.entry_count = kMaxPassEntries;
+  handle_vor(s, "113.50 0 0 0 A B 0 0 0 0)");
+  EXPECT_TRUE(s.param_error);
+  EXPECT_EQ(console.text(), "VOR -> Table overflow\a\n");
+  EXPECT_EQ(s.store.entry_count, kMaxPassEntries);
+  EXPECT_EQ(s.store.record_bytes, 44);
+  EXPECT_EQ(s.store.record_pos, 0u);
 }
 
 // Every band entry carries the latitude band in force when the writer runs.
