@@ -28,6 +28,14 @@ bool BinaryFile::open_input(const char* name) {
   return true;
 }
 
+bool BinaryFile::open_output(const char* name) {
+  close();
+  file_ = std::fopen(name, "r+b");
+  if (!file_) file_ = std::fopen(name, "w+b");
+  write_failed_ = false;
+  return file_ != nullptr;
+}
+
 bool BinaryFile::create_output(const char* name) {
   close();
   file_ = std::fopen(name, "wb+");

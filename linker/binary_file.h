@@ -18,6 +18,7 @@ class BinaryFile {
   BinaryFile& operator=(const BinaryFile&) = delete;
 
   bool open_input(const char* name);    // "rb"; also records the size
+  bool open_output(const char* name);   // for update, created when missing, an existing one kept as it is
   bool create_output(const char* name); // "wb+", truncating an existing file
   void close();
   bool is_open() const { return file_ != nullptr; }

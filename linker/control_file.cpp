@@ -61,13 +61,13 @@ void read_first_input_text(LinkerState& s, FileSlot& slot) {
   if (n > static_cast<std::int64_t>(kMaxFirstInputText)) n = kMaxFirstInputText;
   std::int64_t available = slot.file.size() - static_cast<std::int64_t>(bgl::kHeaderSize);
   if (n > available) n = available;
-  if (n <= 0) return;
   char text[kMaxFirstInputText];
-  if (!slot.file.read_at(bgl::kHeaderSize, text, static_cast<std::size_t>(n))) return;
   std::size_t len = 0;
-  while (len < static_cast<std::size_t>(n) && text[len] != '\0') ++len;
+  if (n > 0 && slot.file.read_at(bgl::kHeaderSize, text, static_cast<std::size_t>(n))) {
+    while (len < static_cast<std::size_t>(n) && text[len] != '\0') ++len;
+  }
+  // The text is printed as a line even when there is nothing before its NUL.
   s.first_input_text.assign(text, len);
-  if (len == 0) return;
   s.out.write(text, len);
   s.out.write("\n");
 }
@@ -88,12 +88,19 @@ bool add_file(LinkerState& s, const std::string& given) {
   const int number = s.file_count;
   FileSlot& slot = s.files[number];
   slot.name = given.substr(0, kMaxNameLength);
-  if (number > 0) {
-    if (!slot.file.open_input(slot.name.c_str())) {
-      s.out.printf(msg::kCannotOpenInput, slot.name.c_str());
+  if (number == 0) {
+    if (!slot.file.open_output(slot.name.c_str())) {
+      s.out.printf(msg::kCannotOpenDestination, slot.name.c_str());
       return false;
     }
-    // Creating the output would truncate this input before it is read.
+  } else {
+    if (!slot.file.open_input(slot.name.c_str())) {
+      s.out.printf(msg::kCannotOpenInput, slot.name.c_str());
+      // The run ends here; the output named before this input is left empty.
+      s.output().file.create_output(s.output().name.c_str());
+      return false;
+    }
+    // Emptying the output would destroy this input: end before writing.
     if (same_file(s.output().name, slot.name)) {
       s.out.printf(msg::kInputIsDestination, slot.name.c_str());
       return false;

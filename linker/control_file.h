@@ -21,14 +21,16 @@ bool read_control_line(std::FILE* f, std::string& line);
 // exit code 1.
 bool process_control_line(LinkerState& s, const std::string& line);
 
-// Names a file: slot 0 is the output (created later by create_output_file),
-// every further one an input, opened and its header read at once.
+// Names a file: slot 0 is the output, opened (or created) at once but emptied
+// only by create_output_file, so that an input named like it is still whole
+// when it is recognised; every further one an input, opened and its header
+// read at once.
 bool add_file(LinkerState& s, const std::string& name);
 
 // Reads the whole job from a control file (argc == 2) or from the arguments.
 bool read_job(LinkerState& s, int argc, const char* const* argv);
 
-// Creates the output file of slot 0 once the whole job is known.
+// Empties the output file of slot 0 once the whole job is known.
 bool create_output_file(LinkerState& s);
 
 }  // namespace torbind

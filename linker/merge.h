@@ -33,6 +33,7 @@ struct RecordCopier {
   AcceptedKind kinds[7];
   int kind_count;
   UnknownKind unknown;
+  bool flushes;        // writes the working buffer out once it holds more than 10000 bytes
 };
 
 struct SectionDescriptor {

@@ -166,8 +166,8 @@ bool merge_vor_ils_section(LinkerState& s) {
   out.append(index.get(), index_bytes);
   std::int64_t r = static_cast<std::int64_t>(index_bytes);
 
-  // The walk starts at the lowest index of any input, so stations below
-  // 108.00 MHz (negative indexes) are carried over too.
+  // The walk covers the whole index, so stations below 108.00 MHz (negative
+  // indexes) are carried over like all others.
   std::uint8_t bands[bgl::kLatBandEntrySize * kMaxLinkEntries + 1];
   for (int i = first; i <= last; ++i) {
     gather_frequency(s, i);

@@ -1,4 +1,5 @@
 // The section table and the record-list copiers.
+#include <algorithm>
 #include <cstring>
 
 #include "linker/merge.h"
@@ -10,12 +11,13 @@ namespace {
 
 using LR = LengthRule;
 
-constexpr RecordCopier kSy{"sy", {{4, LR::Fixed, bgl::kSynthBlockSize}}, 1, UnknownKind::CopyByte};
-constexpr RecordCopier kS9{"s9", {{5, LR::U16At, 10}, {8, LR::U16At, 10}, {11, LR::U16At, 10}}, 3, UnknownKind::CopyByte};
-constexpr RecordCopier kS11{"s11", {{bgl::kMenuEntryTag, LR::U16At, 1}}, 1, UnknownKind::CopyByte};
-constexpr RecordCopier kS13{"s13", {{4, LR::U16At, 10}}, 1, UnknownKind::CopyByte};
-constexpr RecordCopier kS14{"s14", {{4, LR::Fixed, bgl::kNdbRecordSize}}, 1, UnknownKind::CopyByte};
-constexpr RecordCopier kS15{"s15", {{4, LR::ElevenPlusU16At, 9}}, 1, UnknownKind::CopyByte};
+// The block lists of "sy" are gathered whole in the working buffer.
+constexpr RecordCopier kSy{"sy", {{4, LR::Fixed, bgl::kSynthBlockSize}}, 1, UnknownKind::CopyByte, false};
+constexpr RecordCopier kS9{"s9", {{5, LR::U16At, 10}, {8, LR::U16At, 10}, {11, LR::U16At, 10}}, 3, UnknownKind::CopyByte, true};
+constexpr RecordCopier kS11{"s11", {{bgl::kMenuEntryTag, LR::U16At, 1}}, 1, UnknownKind::CopyByte, true};
+constexpr RecordCopier kS13{"s13", {{4, LR::U16At, 10}}, 1, UnknownKind::CopyByte, true};
+constexpr RecordCopier kS14{"s14", {{4, LR::Fixed, bgl::kNdbRecordSize}}, 1, UnknownKind::CopyByte, true};
+constexpr RecordCopier kS15{"s15", {{4, LR::ElevenPlusU16At, 9}}, 1, UnknownKind::CopyByte, true};
 // Area-16 blocks (kind 101) carry a 16-bit length at offset 1; the other
 // kinds a one-byte length. Reading both bytes keeps blocks of 256 bytes and
 // more whole and reads the same length for shorter ones.
@@ -28,7 +30,8 @@ constexpr RecordCopier kS16{"s16",
                              {100, LR::U8At, 1},
                              {101, LR::U16At, 1}},
                             7,
-                            UnknownKind::CopyByte};
+                            UnknownKind::CopyByte,
+                            true};
 
 // Bytes of a record up to and including its length field.
 std::size_t head_size(const AcceptedKind& k) {
@@ -51,6 +54,17 @@ std::int64_t record_length(const AcceptedKind& k, const std::uint8_t* head) {
   return 0;
 }
 
+// The length of every record a copier accepts when all of them have one
+// fixed length, else 0.
+std::size_t fixed_record_length(const RecordCopier& c) {
+  std::size_t len = 0;
+  for (int i = 0; i < c.kind_count; ++i) {
+    if (c.kinds[i].rule != LR::Fixed) return 0;
+    len = std::max<std::size_t>(len, c.kinds[i].value);
+  }
+  return len;
+}
+
 const AcceptedKind* find_kind(const RecordCopier& c, std::uint8_t first) {
   for (int i = 0; i < c.kind_count; ++i)
     if (c.kinds[i].kind == first) return &c.kinds[i];
@@ -64,7 +78,8 @@ constexpr std::uint8_t kSynth = bgl::kSynthIndexTag;
 }  // namespace
 
 const RecordCopier kVorIlsCopier{
-    "VOR/ILS", {{4, LR::Fixed, bgl::kVorRecordSize}, {5, LR::Fixed, bgl::kIlsRecordSize}}, 2, UnknownKind::EndList};
+    "VOR/ILS", {{4, LR::Fixed, bgl::kVorRecordSize}, {5, LR::Fixed, bgl::kIlsRecordSize}}, 2, UnknownKind::EndList,
+    true};
 
 const SectionDescriptor kSectionDescriptors[bgl::kSectionCount] = {
     {&kSections[0], bgl::kFreqIndexTag, &kVorIlsCopier},
@@ -123,6 +138,12 @@ std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const 
     s.out.printf(msg::kListTruncated, in.name.c_str(), section_name);
     return end_list();
   };
+  // A list that does not fit the working buffer is closed where it stands.
+  auto overflow = [&] {
+    s.out.printf(msg::kBufferOverflow, copier.suffix);
+    return end_list();
+  };
+  const std::size_t fixed_length = fixed_record_length(copier);
 
   if (!in.file.seek(entry.list_position)) {
     s.out.printf(msg::kListOutside, in.name.c_str(), section_name, static_cast<long long>(entry.list_position));
@@ -131,6 +152,7 @@ std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const 
   for (;;) {
     std::uint8_t first = 0;
     if (!in.file.read(&first, 1)) return truncated();
+    if (used == kWorkingBufferSize) return overflow();  // not even the closing 0 fits
     if (first == 0) return end_list();
     const AcceptedKind* kind = find_kind(copier, first);
     if (!kind) {
@@ -139,7 +161,6 @@ std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const 
         return end_list();
       }
       s.out.printf(msg::kFatalError, copier.suffix);
-      if (used == kWorkingBufferSize) flush();
       buf[used++] = first;
     } else {
       const std::int64_t record_start = in.file.position() - 1;
@@ -152,16 +173,14 @@ std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const 
                      static_cast<long long>(record_start), static_cast<long long>(len));
         return end_list();
       }
-      if (len > static_cast<std::int64_t>(kWorkingBufferSize)) {
-        s.out.printf(msg::kBufferOverflow, copier.suffix);
-        return end_list();
-      }
-      if (used + static_cast<std::size_t>(len) > kWorkingBufferSize) flush();
+      if (len > static_cast<std::int64_t>(kWorkingBufferSize - used)) return overflow();
       std::memcpy(buf + used, head, head_len);
       if (!in.file.read(buf + used + head_len, static_cast<std::size_t>(len) - head_len)) return truncated();
       used += static_cast<std::size_t>(len);
     }
-    if (used > kFlushThreshold) flush();
+    if (copier.flushes && used > kFlushThreshold) flush();
+    // With records of one fixed length the next one is known not to fit.
+    if (fixed_length != 0 && used + fixed_length > kWorkingBufferSize) return overflow();
   }
 }
 

@@ -1,5 +1,6 @@
 // The program run: command line, control file, options, file table, failures.
 #include <filesystem>
+#include <functional>
 
 #include "linker/linker_test_support.h"
 
@@ -29,7 +30,7 @@ TEST_F(DriverTest, ControlFileJob) {
   const Bytes out = read("out.bgl");
   for (const bgl::SectionInfo& info : bgl::kSections)
     EXPECT_EQ(field(out, info.header_offset) != 0, info.number == 0) << info.number;
-  EXPECT_TRUE(has(console, "  107.90  ->  1\n  108.05  ->  1\n  113.90  ->  1\nmax entry count = 1\n")) << console;
+  EXPECT_TRUE(has(console, "  108.10  ->  1\n  108.25  ->  1\n  113.90  ->  1\nmax entry count = 1\n")) << console;
   EXPECT_EQ(check_well_formed(out), "");
 }
 
@@ -57,7 +58,7 @@ TEST_F(DriverTest, ControlFileLines) {
     write_text("job.ctl", c.control);
     EXPECT_EQ(run({"job.ctl"}), c.rc) << c.what;
     EXPECT_TRUE(has(console, c.expect)) << c.what << "\n" << console;
-    EXPECT_EQ(std::filesystem::exists("out.bgl"), c.rc == 0) << c.what;
+    EXPECT_EQ(read("out.bgl").empty(), c.rc != 0) << c.what;  // a failed run leaves the named output empty
     if (c.merged) {
       EXPECT_NE(field(read("out.bgl"), bgl::kVorIlsOffset), 0) << c.what;
     }
@@ -127,28 +128,61 @@ TEST_F(DriverTest, CommentIsCutAt127) {
 struct FailCase {
   const char* what;
   std::vector<std::string> args;
-  std::string message;  // the last console line
+  std::string console;  // everything after the banner
+  bool output_emptied;  // else out.bgl keeps what it held
 };
 
 TEST_F(DriverTest, FailuresEndWithExitCode1) {
   write("a.bgl", vor_file(118, 1, 2, 3));
   write_text("options.ctl", "-S1\n; nothing else\n");
   const FailCase cases[] = {
-      {"control file missing", {"none.ctl"}, "cannot open control file: none.ctl\n"},
-      {"input missing", {"out.bgl", "a.bgl", "none.bgl", "a.bgl"}, "cannot open input file: none.bgl\n"},
-      {"destination cannot be created", {"nodir/out.bgl", "a.bgl"}, "cannot open destination file: nodir/out.bgl\n"},
-      {"no file named", {"options.ctl"}, "no destination file named\n"},
-      {"output named as input", {"a.bgl", "a.bgl"}, "input file a.bgl is the destination file\n"},
-      {"output named as input another way", {"./a.bgl", "a.bgl"}, "input file a.bgl is the destination file\n"},
+      {"control file missing", {"none.ctl"}, "cannot open control file: none.ctl\n", false},
+      // the output is opened when it is named, before any input is read
+      {"input missing", {"out.bgl", "a.bgl", "none.bgl", "a.bgl"},
+       kAsmIdent + "\ncannot open input file: none.bgl\n", true},
+      {"destination cannot be created", {"nodir/out.bgl", "a.bgl"}, "cannot open destination file: nodir/out.bgl\n",
+       false},
+      {"no file named", {"options.ctl"}, "no destination file named\n", false},
+      {"output named as input", {"a.bgl", "a.bgl"}, "input file a.bgl is the destination file\n", false},
+      {"output named as input another way", {"./a.bgl", "a.bgl"}, "input file a.bgl is the destination file\n", false},
   };
   const Bytes a_before = read("a.bgl");
   for (const FailCase& c : cases) {
-    std::filesystem::remove("out.bgl");
+    write_text("out.bgl", "old");
     EXPECT_EQ(run(c.args), 1) << c.what;
-    ASSERT_GE(console.size(), c.message.size()) << c.what;
-    EXPECT_EQ(console.substr(console.size() - c.message.size()), c.message) << c.what << "\n" << console;
-    EXPECT_FALSE(std::filesystem::exists("out.bgl")) << c.what;
+    EXPECT_EQ(console, kBanner + c.console) << c.what;
+    const Bytes want = c.output_emptied ? Bytes{} : Bytes{'o', 'l', 'd'};
+    EXPECT_EQ(read("out.bgl"), want) << c.what;
     EXPECT_EQ(read("a.bgl"), a_before) << c.what;
+  }
+}
+
+struct FirstTextCase {
+  const char* what;
+  std::function<void(Bgl&)> build;
+  std::string printed;  // console between the banner and "max entry count"
+  std::string written;  // bytes after the linker's own text and before the first section
+};
+
+TEST_F(DriverTest, FirstInputTextEdges) {
+  const FirstTextCase cases[] = {
+      {"text up to the lowest section offset", [](Bgl& g) { g.text("ab"); g.begin_section(14); g.text("x"); },
+       "ab\n", "ab"},
+      {"cut at its NUL", [](Bgl& g) { g.text("ab").u8(0).text("cd"); g.begin_section(14); }, "ab\n", "ab"},
+      {"nothing before its NUL is still a line", [](Bgl& g) { g.u8(0).text("cd"); g.begin_section(14); }, "\n", ""},
+      {"at most 255 bytes", [](Bgl& g) { g.text(std::string(300, 't')); g.begin_section(14); },
+       std::string(255, 't') + "\n", std::string(255, 't')},
+      {"section at 128", [](Bgl& g) { g.begin_section(14); g.text("zz"); }, "", ""},
+      {"no section", [](Bgl& g) { g.text("zz"); }, "", ""},
+  };
+  for (const FirstTextCase& c : cases) {
+    Bgl g;
+    c.build(g);
+    write("a.bgl", g);
+    ASSERT_EQ(run({"-S0", "out.bgl", "a.bgl"}), 0) << c.what;
+    EXPECT_EQ(console, kBanner + c.printed + "max entry count = 0\n") << c.what;
+    const Bytes out = read("out.bgl");
+    EXPECT_EQ(std::string(out.begin() + 128 + 32, out.end()), c.written) << c.what;
   }
 }
 

@@ -55,10 +55,10 @@ Bgl rich_file() {
   g.bounds(5000, 4000, 3000, 2000);
   g.text(kAsmIdent);
 
-  // section 0: indexes -2 .. 1, stations on -2 (107.90 MHz) and 1 (108.05 MHz)
+  // section 0: indexes 2 .. 5, stations on 2 (108.10 MHz) and 5 (108.25 MHz)
   g.begin_section(0);
-  g.set_i16(bgl::kFirstFreqIndex, -2);
-  g.set_i16(bgl::kLastFreqIndex, 1);
+  g.set_i16(bgl::kFirstFreqIndex, 2);
+  g.set_i16(bgl::kLastFreqIndex, 5);
   g.u8(1).i32(20).u8(1).i32(0).u8(1).i32(0).u8(1).i32(20 + 10 + 45);
   g.band(7, 8, 30).u8(0).raw(record(4, bgl::kVorRecordSize, 1)).u8(0);    // at 20, list at 30
   g.band(9, 10, 85).u8(0).raw(record(5, bgl::kIlsRecordSize, 2)).u8(0);   // at 75, list at 85

@@ -72,7 +72,7 @@ TEST_F(MergeTest, SingleInputSectionsAreReproduced) {
               slice(rich.bytes, in_start, static_cast<std::size_t>(out_end - out_start)))
         << "section " << order[j];
   }
-  EXPECT_NE(console.find("  107.90  ->  1\n  108.05  ->  1\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("  108.10  ->  1\n  108.25  ->  1\n"), std::string::npos) << console;
   for (const char* name : {"Synth 1 blocks", "Sect. 9 static visual", "Airport menu", "ATIS", "NDB",
                            "Dynamic scenery", "Markers, LandMe, etc."})
     EXPECT_NE(console.find(std::string("linking -> ") + name + "\n"), std::string::npos) << name;
@@ -136,12 +136,16 @@ TEST_F(MergeTest, StationsBelow108MHzAreKept) {
   const Bytes out = read("out.bgl");
   EXPECT_EQ(field16(out, bgl::kFirstFreqIndex), -2);
   EXPECT_EQ(field16(out, bgl::kLastFreqIndex), 118);
+  // the index starts at -2 and its first entry points at the 107.90 band list
   const std::int32_t start = field(out, bgl::kVorIlsOffset);
   EXPECT_EQ(out[start], 1);
-  EXPECT_EQ(field(out, start + 1), 5 * 121);  // index -2 is entry 0, its band list follows the index
+  EXPECT_EQ(field(out, start + 1), 5 * 121);
+  EXPECT_EQ(field(out, start + 5 * 120 + 1), 5 * 121 + 55);
   EXPECT_TRUE(contains(out, record(4, 44, 0x31)));
   EXPECT_TRUE(contains(out, record(4, 44, 0x32)));
-  EXPECT_NE(console.find("  107.90  ->  1\n  113.90  ->  1\n"), std::string::npos) << console;
+  EXPECT_EQ(static_cast<std::int64_t>(out.size()), start + 5 * 121 + 55 + 55);
+  EXPECT_EQ(console.substr(console.find("linking")),
+            "linking -> VOR and ILS\n  107.90  ->  1\n  113.90  ->  1\nmax entry count = 1\n");
   EXPECT_EQ(check_well_formed(out), "");
 }
 
@@ -306,31 +310,62 @@ TEST_F(MergeTest, EntryTableLimit) {
 }
 
 TEST_F(MergeTest, WorkingBufferLimit) {
-  // Records that together pass the working buffer are copied whole; a single
-  // record larger than the buffer ends its list, and the next list still
-  // lands at the offset its directory entry names.
+  // The buffer is written out only when it holds more than 10000 bytes after
+  // a record; a record that does not fit what is left of it ends its list,
+  // and the next list still lands at the offset its directory entry names.
   const Bytes big = record_with_u16(5, 20000, 10, 20000, 1);
   const Bytes small = record_with_u16(8, 100, 10, 100, 2);
   const Bytes huge = record_with_u16(5, 40000, 10, 40000, 3);
-  Bytes fits, overflows;
+  const Bytes held = record_with_u16(5, 9000, 10, 9000, 4);     // stays in the buffer
+  const Bytes too_big = record_with_u16(8, 25000, 10, 25000, 5);  // fits an empty buffer only
+  Bytes fits, overflows, no_room;
   for (const Bytes* r : {&big, &big, &small}) fits.insert(fits.end(), r->begin(), r->end());
   for (const Bytes* r : {&small, &huge, &small}) overflows.insert(overflows.end(), r->begin(), r->end());
+  for (const Bytes* r : {&held, &too_big}) no_room.insert(no_room.end(), r->begin(), r->end());
   Bgl a;
-  add_band_section(a, 9, {fits, overflows, small});
+  add_band_section(a, 9, {fits, overflows, no_room, small});
   write("a.bgl", a);
   ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
-  EXPECT_EQ(console, kBanner + "linking -> Sect. 9 static visual\nbuffer overflow s9\nmax entry count = 3\n");
+  EXPECT_EQ(console, kBanner + "linking -> Sect. 9 static visual\nbuffer overflow s9\nbuffer overflow s9\n"
+                               "max entry count = 4\n");
   const Bytes out = read("out.bgl");
   const std::int32_t start = field(out, bgl::kVisualOffset);
-  EXPECT_EQ(field(out, start + 5), 28);
-  EXPECT_EQ(slice(out, start + 28, fits.size() + 1), with_zero(fits));
-  const std::int32_t second = field(out, start + 9 + 5);
-  EXPECT_EQ(second, 28 + static_cast<std::int32_t>(fits.size()) + 1);
-  EXPECT_EQ(slice(out, start + second, small.size() + 1), with_zero(small));
-  const std::int32_t third = field(out, start + 18 + 5);
-  EXPECT_EQ(third, second + static_cast<std::int32_t>(small.size()) + 1);
-  EXPECT_EQ(slice(out, start + third, small.size() + 1), with_zero(small));
+  const Bytes* kept[] = {&fits, &small, &held, &small};  // what each list holds before its closing 0
+  std::int32_t next = 4 * 9 + 1;
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(field(out, start + 9 * j + 5), next) << j;
+    EXPECT_EQ(slice(out, start + next, kept[j]->size() + 1), with_zero(*kept[j])) << j;
+    next += static_cast<std::int32_t>(kept[j]->size() + 1);
+  }
+  EXPECT_EQ(static_cast<std::int64_t>(out.size()), start + next);
   EXPECT_EQ(check_well_formed(out), "");
+}
+
+TEST_F(MergeTest, SynthBlockListsAreHeldWhole) {
+  // "sy" never writes its buffer out early: 2999 blocks and the closing 0
+  // fit its 30000 bytes, after 3000 the next block cannot.
+  for (int blocks : {2999, 3000, 3001}) {
+    Bytes list;
+    for (int i = 0; i < blocks; ++i) {
+      const Bytes b = record(4, 10, static_cast<std::uint8_t>(i));
+      list.insert(list.end(), b.begin(), b.end());
+    }
+    Bgl a;
+    a.begin_section(1);
+    a.u8(0x16).u16(1).i32(8).u8(0).raw(list).u8(0);
+    write("a.bgl", a);
+    ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+    const bool overflow = blocks >= 3000;
+    EXPECT_EQ(console, kBanner + "linking -> Synth 1 blocks\n" + (overflow ? "buffer overflow sy\n" : "") +
+                           "max entry count = 1\n")
+        << blocks;
+    const Bytes out = read("out.bgl");
+    const std::int32_t start = field(out, bgl::synth_offset_field(1));
+    const std::size_t kept = overflow ? 30000 : list.size();
+    EXPECT_EQ(slice(out, start + 8, kept), slice(list, 0, kept)) << blocks;
+    EXPECT_EQ(static_cast<std::int64_t>(out.size()), start + 8 + static_cast<std::int64_t>(kept) + 1) << blocks;
+    EXPECT_EQ(out.back(), 0) << blocks;
+  }
 }
 
 }  // namespace
