@@ -7,6 +7,7 @@
 #include "assembler/area/labels.h"
 #include "assembler/area/range_tests.h"
 #include "assembler/core/command_table.h"
+#include "assembler/core/family_dispatch.h"
 #include "assembler/core/global_statements.h"
 #include "assembler/core/include_macro.h"
 #include "assembler/core/operands.h"
@@ -25,6 +26,7 @@ constexpr int kExcerptLength = 60;
 // Runs the action of a command_id; false when the id has none (unknown).
 bool run_action(AssemblerState& s, int id, const char* ops) {
   const bool dynamic_pass = s.pass_id == 9;
+  if (dynamic_pass && dispatch_dynamic(s, id, ops)) return true;
   switch (id) {
     case 7:   // comment, empty statement, or not active in this pass
     case 13:  // MBLOCK
@@ -93,6 +95,7 @@ bool run_action(AssemblerState& s, int id, const char* ops) {
     case 132: emit_byte(s, ops, 0x29); return true;
     case 148: handle_genincl(s, ops); return true;
     default:
+      if (dispatch_geometry(s, id, ops) || dispatch_drawing(s, id, ops) || dispatch_objects(s, id, ops)) return true;
       break;
   }
   // A keyword whose encoder is not part of this build acts in its pass by
@@ -122,6 +125,17 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
   int id = lookup_command(text, s.pass_mask_a, s.pass_mask_b);
   const char* ops = text[0] == ':' ? text : next_word(text);
 
+  // MIF( and MELSE read further statements into the same buffer while they
+  // skip, so their text is kept before the action; every other statement is
+  // reported straight from the buffer.
+  char kept[kExcerptLength + 1];
+  const bool skips = id == 95 || id == 97;
+  if (skips) {
+    std::size_t n = strnlen(statement, kExcerptLength);
+    std::memcpy(kept, statement, n);
+    kept[n] = '\0';
+  }
+
   if (!run_action(s, id, ops)) {
     report_location(s, "unknown command in macrofile %s  line %d\n  -> %s\n",
                     "unknown command in file %s  line %d\n  -> %s\n", "unknown command in line %d\n  -> %s\n",
@@ -130,19 +144,15 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
 
   if (s.param_error) {
     s.exit_code = 1;
-    char excerpt[kExcerptLength + 1];
-    std::size_t n = strnlen(statement, kExcerptLength);
-    std::memcpy(excerpt, statement, n);
-    excerpt[n] = '\0';
-    report_location(s, "Parameter error in macro file %s  line %d\n  -> %s\n",
-                    "Parameter error in include file %s  line %d\n  -> %s\n",
-                    "Parameter error in line %d\n  -> %s\n", excerpt);
+    report_location(s, "Parameter error in macro file %s  line %d\n  -> %.60s\n",
+                    "Parameter error in include file %s  line %d\n  -> %.60s\n",
+                    "Parameter error in line %d\n  -> %.60s\n", skips ? kept : statement);
     if (s.error_message) s.out.printf("  -> %s\n", s.error_message);
     s.param_error = false;
     s.error_message = nullptr;
   }
 
-  if (s.current_input && std::feof(s.current_input)) {
+  if (s.current_input && input_at_end(s.current_input)) {
     if (s.macro_active) end_macro(s);
     else if (s.include_active) end_include(s);
   }

@@ -60,7 +60,7 @@ bool initialise(AssemblerState& s) {
 // Reads and dispatches the whole source once.
 void read_source(AssemblerState& s) {
   const bool visual = s.pass_id == 4;
-  while (!s.aborted && ((s.current_input && !std::feof(s.current_input)) || s.include_active || s.macro_active)) {
+  while (!s.aborted && ((s.current_input && !input_at_end(s.current_input)) || s.include_active || s.macro_active)) {
     dispatch_statement(s, read_statement(s));
     if (visual && !s.aborted) visual_after_statement(s);
   }
@@ -128,7 +128,7 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
 
   if (argc > 1) {
     std::snprintf(s.source_path, sizeof s.source_path, "%s", argv[1]);
-    s.main_input = std::fopen(argv[1], "r");
+    s.main_input = open_text_input(argv[1]);
     s.current_input = s.main_input;
   }
 

@@ -30,7 +30,7 @@ enum class SkipEnd { Mifend, Melse, EndOfFile };
 // Reads and drops statements up to one that begins with "mifend" (or, when
 // `stop_at_melse`, "melse"), or to the end of the current input.
 SkipEnd skip_statements(AssemblerState& s, bool stop_at_melse) {
-  while (s.current_input && !std::feof(s.current_input)) {
+  while (s.current_input && !input_at_end(s.current_input)) {
     const char* text = skip_blanks(read_statement(s));
     if (starts_with_nocase(text, "mifend")) return SkipEnd::Mifend;
     if (stop_at_melse && starts_with_nocase(text, "melse")) return SkipEnd::Melse;
@@ -52,7 +52,7 @@ const char* handle_include(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.include_name, ops, kIncludeNameMax);
-  std::FILE* f = std::fopen(s.include_name, "r");
+  std::FILE* f = open_text_input(s.include_name);
   if (!f) {
     s.out.printf("Include file \"%s\" not found\a\n", s.include_name);
     s.param_error = true;
@@ -80,7 +80,7 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.macro_name, ops, kMacroNameMax);
-  std::FILE* f = std::fopen(s.macro_name, "r");
+  std::FILE* f = open_text_input(s.macro_name);
   if (!f) {
     s.out.printf("  -> Macro file \"%s\" not found\n", s.macro_name);
     s.param_error = true;

@@ -96,3 +96,24 @@ struct AssemblerState {
 // Records an error of the current statement: the first message is kept,
 // every call counts.
 void report_error(AssemblerState& s, const char* message);
+
+// True once a text input has nothing more to give: its end was read, or a
+// read failed (which would otherwise never set the end-of-file state).
+inline bool input_at_end(std::FILE* f) { return std::feof(f) || std::ferror(f); }
+
+// Opens a file for reading as text. A name that opens but cannot be read
+// (a directory) counts as not opened, so it is reported like a missing file.
+inline std::FILE* open_text_input(const char* path) {
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return nullptr;
+  int c = std::getc(f);
+  if (c != EOF) {
+    std::ungetc(c, f);
+  } else if (std::ferror(f)) {
+    std::fclose(f);
+    return nullptr;
+  } else {
+    std::clearerr(f);  // an empty file: its end is found by the first statement read
+  }
+  return f;
+}

@@ -31,9 +31,11 @@ TEST(Driver, EmptySourceGivesTheBareFrame) {
   EXPECT_EQ(std::string(r.bgl.begin() + 128, r.bgl.begin() + static_cast<std::ptrdiff_t>(first_section_offset())),
             kIdentText);
   EXPECT_EQ(tail(r.bgl, trailer().size()), trailer());
-  EXPECT_EQ(r.console.substr(0, kBannerOut.size()), kBannerOut);
-  EXPECT_NE(r.console.find("maxused input buffer 0\nWarning! No Header command in source file!\n"),
-            std::string::npos);
+  // banner, the notice line, an empty line, then the closing statistic and nothing else
+  ASSERT_EQ(r.console.substr(0, kBannerOut.size()), kBannerOut);
+  const std::string rest = r.console.substr(kBannerOut.size());
+  EXPECT_EQ(rest[0], ' ');
+  EXPECT_EQ(rest.substr(rest.find('\n')), "\n\nmaxused input buffer 0\nWarning! No Header command in source file!\n");
 }
 
 TEST(Driver, CommandLineForms) {
@@ -47,6 +49,12 @@ TEST(Driver, CommandLineForms) {
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.console.find(" -> nothere.scn not found\nmaxused input buffer 0\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(missing.dir + "/noname.bgl"));
+
+  // a name that opens but cannot be read is a source that cannot be opened
+  AsmResult dir = run_in_dir({"adir", "out.bgl"}, {{"adir/x", ""}});
+  EXPECT_EQ(dir.exit_code, 1);
+  EXPECT_NE(dir.console.find(" -> adir not found\nmaxused input buffer 0\n"), std::string::npos) << dir.console;
+  EXPECT_FALSE(std::filesystem::exists(dir.dir + "/out.bgl"));
 
   AsmResult dflt = run_in_dir({"a.scn"}, {{"a.scn", "HEADER( 1 N1 S1 E1 W1 )\n"}}, "noname.bgl");
   EXPECT_EQ(dflt.exit_code, 0) << dflt.console;
@@ -75,6 +83,30 @@ TEST(Driver, LongestStatementOverAllFiles) {
   std::string long_line(300, 'x');
   AsmResult r = assemble(";" + long_line + "\nINCLUDE( inc.scn )\n", {{"inc.scn", ";" + long_line + long_line + "\n"}});
   EXPECT_NE(r.console.find("maxused input buffer 601\n"), std::string::npos) << r.console;
+}
+
+TEST(Driver, HostileSourcesStillGiveACompleteFile) {
+  std::string junk;
+  for (int i = 0; i < 60000; ++i) junk += static_cast<char>((i * 7919 + i / 251) & 0xFF);
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* maxused;
+  } cases[] = {
+      {"binary", junk, nullptr},
+      {"100000 characters", "HEADER( 1 N1 S1 E1 W1 )\nVOR( " + std::string(100000, '7') + " )\n",
+       "maxused input buffer 100007\n"},
+      {"ends inside a parenthesis", "HEADER( 1 N1 S1 E1 W1 )\nLATRANGE( 1\n 2 ; open", "maxused input buffer 23\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AsmResult r = assemble(c.source);
+    ASSERT_GE(r.bgl.size(), first_section_offset() + trailer().size());
+    EXPECT_EQ(tail(r.bgl, trailer().size()), trailer());
+    if (c.maxused) {
+      EXPECT_NE(r.console.find(c.maxused), std::string::npos) << r.console.substr(0, 400);
+    }
+  }
 }
 
 TEST(Driver, UnknownStatementsAreReportedInEveryPass) {

@@ -39,6 +39,11 @@ TEST(Include, NestedAndMissingFiles) {
                              "  -> INCLUDE( none.scn )\n"),
             8);
   EXPECT_EQ(r.exit_code, 1);
+
+  // names that open but cannot be read are reported like missing files
+  AsmResult dirs = assemble(kHeader + "INCLUDE( d )\nMACRO( d )\n", {{"d/x", ""}});
+  EXPECT_EQ(count(dirs.console, "Include file \"d\" not found\a\nParameter error in line 3\n"), 8);
+  EXPECT_EQ(count(dirs.console, "  -> Macro file \"d\" not found\nParameter error in line 4\n"), 2);
 }
 
 TEST(Macro, ParametersAndFileNames) {
@@ -117,6 +122,9 @@ TEST(Conditional, ErrorsAndSkipRules) {
   // MELSE after the true branch skips to the first statement beginning with "mifend"
   EXPECT_EQ(count(r.console, "-> INNER\n"), 6);
   EXPECT_EQ(count(r.console, "-> OUT\n"), 8);
+  // a false MIF( reads on while it skips; its report still shows its own text
+  AsmResult skipped = assemble(kHeader + "MIF( 0)\nSKIPPED\nMIFEND\n");
+  EXPECT_EQ(count(skipped.console, "Parameter error in line 5\n  -> MIF( 0)\n"), 2) << skipped.console;
   AsmResult lone = assemble(kHeader + "MELSE\n");
   EXPECT_EQ(count(lone.console, "  ->   -> melse without mif ..\n"), 2);
 }
