@@ -38,6 +38,23 @@ const char* read_label_name(const AssemblerState& s, LabelName& name, const char
   return copy_label_name(s, name.text, p, kLabelNameLimit);
 }
 
+bool is_label_char(char c) { return c >= '0' && static_cast<unsigned char>(c) < 0x80; }
+
+// A label term of an offset expression. Here a colon does not belong to the
+// name but starts the next label term, so ":A-:B:C" is A - B - C. Every
+// source character stores at least one character, so the copy never needs
+// more than the first kLabelNameLimit of them; the returned position is
+// behind the whole name.
+const char* read_expression_label(const AssemblerState& s, LabelName& name, const char* p) {
+  char term[kLabelNameLimit + 1] = {};
+  int n = 0;
+  for (; is_label_char(*p) && *p != ':'; ++p) {
+    if (n < kLabelNameLimit) term[n++] = *p;
+  }
+  read_label_name(s, name, term);
+  return p;
+}
+
 int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -181,7 +198,7 @@ std::uint16_t evaluate_offset_expression(const AssemblerState& s, const char* p,
       ++p;
     } else if (*p == ':') {
       LabelName name;
-      p = read_label_name(s, name, p + 1);
+      p = read_expression_label(s, name, p + 1);
       value = static_cast<std::uint32_t>(lookup_label(s, name.text));
     } else {
       const char* after = p;

@@ -25,8 +25,9 @@ const char* add_label_reference(AssemblerState& s, std::int32_t field_offset,
 // Offset of the label `name` in the open block, or 0 when undefined.
 std::int32_t lookup_label(const AssemblerState& s, const char* name);
 // Value of an offset expression such as ":A-$+10" as a 16-bit word; `word`
-// is the offset of the word being written, `radix` 16 or 10. `*end`, when
-// given, receives the position where the expression stopped.
+// is the offset of the word being written, `radix` 16 or 10. A colon always
+// starts a label term, also right behind a name. `*end`, when given,
+// receives the position where the expression stopped.
 std::uint16_t evaluate_offset_expression(const AssemblerState& s, const char* p,
                                          std::int32_t word, int radix,
                                          const char** end = nullptr);

@@ -177,6 +177,16 @@ TEST(LabelDebug, PrintsTheNameAndTheFilePosition) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
+TEST(LabelDebug, CountsTheBlocksGatheredBeforeTheOpenOne) {
+  // The first block (14 bytes) is still in the record store, not yet in the file.
+  AsmResult r = assemble_source(
+      "AREA( 5 N47 E8 40 )\nRETURN\nENDA\nAREA( 5 N47 E8 40 )\nDBX( 1 2 3 )\nDEBUG( second )\nENDA\n");
+  char line[128];
+  std::snprintf(line, sizeof line, "Debug Label: second                   Filepos %06zX\n",
+                first_section_offset() + 14 + 15 - 2);
+  EXPECT_NE(r.console.find(line), std::string::npos) << r.console;
+}
+
 // The tables and the offset expressions on a state of their own.
 class LabelTables : public ::testing::Test {
  protected:
@@ -252,6 +262,7 @@ TEST_F(LabelTables, DuplicatesAreFoundInTheStoredForm) {
   define("L@", 50);
   EXPECT_STREQ(s.error_message, "duplicated Label \a");
   EXPECT_EQ(lookup_label(s, "L012"), 40);
+  EXPECT_EQ(evaluate_offset_expression(s, ":L@:L@", 0, 16), 80);  // and in expressions
 }
 
 struct ExpressionCase {
@@ -275,7 +286,9 @@ TEST_F(LabelTables, OffsetExpressions) {
       {":A-$5", 10, 0xFFF1},      // the sign stays until the next one
       {"10:A", 10, 30},           // a term without a sign adds
       {"10:A", 16, 36},
-      {":A-:B:C", 16, 20},        // ':' belongs to a name: "B:C" is undefined
+      {":A-:B:C", 16, 12},        // a colon starts the next term; the sign stays
+      {":A:B", 10, 26},
+      {":A-:B:Later:C", 16, 12},  // an undefined term in the chain counts as 0
       {"$", 10, 30},
       {"$+:A)", 16, 50},          // ends at ')'
       {":A+zz+5", 16, 20},        // ends where no number can be read
