@@ -80,13 +80,9 @@ std::uint8_t* open_block(AssemblerState& s, const BlockKind& k) {
   return a.scenery_buffer.get();
 }
 
-void close_block(AssemblerState& s, const BlockKind& k) {
+// Resolves the open block and keeps it, unless a limit refuses it.
+void keep_block(AssemblerState& s, const BlockKind& k) {
   AreaState& a = s.area;
-  if (!a.in_area) {
-    report_error(s, k.without_open);
-    clear_block(s);
-    return;
-  }
   resolve_labels(s);  // also writes the header's length field
 
   PassStore& st = s.store;
@@ -110,8 +106,17 @@ void close_block(AssemblerState& s, const BlockKind& k) {
     keep_record(s, static_cast<std::size_t>(a.area_offset), k.entry_kind, 0);
     st.record_bytes += a.area_offset;
   }
+}
+
+void close_block(AssemblerState& s, const BlockKind& k) {
+  if (s.area.in_area) {
+    keep_block(s, k);
+  } else {
+    report_error(s, k.without_open);
+  }
+  // In every case the block state goes back to closed.
   if (k.kind != AreaKind::Visual) {
-    for (std::int32_t& b : a.bounds16) b = 0;
+    for (std::int32_t& b : s.area.bounds16) b = 0;
   }
   clear_block(s);
 }

@@ -79,6 +79,16 @@ const HeaderCase kHeaderCases[] = {
      false},
     {handle_area16, "S0.0179969 S0.00899846 W0 W1 )", handle_end16, "65 0e00 feff 00 fcff 00 0000 00 49ff", 0x65, "",
      false},
+    // The edges at their rounding boundaries: north and east to the nearest
+    // unit with halves upward, south and west downward, on both sides of 0.
+    {handle_area16, "N0.006910825762 N0.006901827336 E0.002746623942 E0.002746540123 )", handle_end16,
+     "65 0e00 0200 00 0100 00 0100 00 0000", 0x65, "", false},
+    {handle_area16, "N0.006901827336 S0.000009033575 E0.002746540123 W0.000000125729 )", handle_end16,
+     "65 0e00 0100 00 ffff 00 0000 00 ffff", 0x65, "", false},
+    {handle_area16, "S0.002303632021 S0.002312630446 W0.002746623942 W0.002746707761 )", handle_end16,
+     "65 0e00 0000 00 ffff 00 0000 00 ffff", 0x65, "", false},
+    {handle_area16, "S0.002312630446 S0.004616227316 W0.002746707761 W0.005493289794 )", handle_end16,
+     "65 0e00 ffff 00 feff 00 ffff 00 feff", 0x65, "", false},
     {handle_area16, "N0 N0 E0 )", handle_end16, "65 0e00 0000 00 0000 00 0000 00 0000", 0x65, "", true},
     {handle_area16, "N0 N0 E0 E0 E0 )", handle_end16, "65 0e00 0000 00 0000 00 0000 00 0000", 0x65, "", true},
     // AREA15( boundary [second | &] ): length minus 11 at 9, second boundary at 11 (24 zero bytes follow)
@@ -186,6 +196,34 @@ struct CloseCase {
   Handler close;
   const char* message;
 };
+
+TEST_F(AreaTest, EveryCloseClearsPointIndexAndArea16Bounds) {
+  struct Case {
+    Handler open;  // nullptr: the close finds no block open
+    const char* operands;
+    Handler close;
+    bool bounds_cleared;
+  };
+  const Case cases[] = {
+      {handle_area16, "N1 N0 E1 E0 )", handle_end16, true},
+      {handle_area15, "N46 N45 E9 E8 )", handle_end15, true},
+      {handle_area, "5 N0 E0 1 )", handle_enda, false},
+      {nullptr, "", handle_end16, true},
+      {nullptr, "", handle_end15, true},
+      {nullptr, "", handle_enda, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operands);
+    if (c.open) run(c.open, c.operands);
+    s.area.next_point_index = 5;  // as a point statement of the block leaves it
+    for (std::int32_t& b : s.area.bounds16) b = 0x10000;
+    run(c.close, "");
+    EXPECT_EQ(s.area.next_point_index, 0);
+    for (std::int32_t b : s.area.bounds16) EXPECT_EQ(b, c.bounds_cleared ? 0 : 0x10000);
+    EXPECT_FALSE(s.area.in_area);
+    EXPECT_EQ(s.area.area_offset, 0);
+  }
+}
 
 TEST_F(AreaTest, ClosingWithoutOpenBlockReportsAndAppendsNothing) {
   const CloseCase cases[] = {{handle_enda, "EndA without Area() ..."},

@@ -97,6 +97,19 @@ TEST_F(VisualTest, NoChunkBelow30000Bytes) {
   EXPECT_EQ(written(), 10u + 30011u);
 }
 
+TEST_F(VisualTest, ChunkWaitsForAClosedArea) {
+  block(20000);
+  handle_area(s, "5 N0 E0 1 )");
+  std::vector<std::uint8_t> bytes(10000 - 12, 0xAB);
+  emit_bytes(s, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  handle_enda(s, "");  // 30000 bytes gathered, but no ENDA statement was dispatched
+  visual_after_statement(s);
+  EXPECT_EQ(written(), 0u);
+  s.area_closed = true;
+  visual_after_statement(s);
+  EXPECT_EQ(written(), 10u + 30000u);
+}
+
 TEST_F(VisualTest, RefusedBlocksAreNeitherWrittenNorCounted) {
   block(20000);
   block(20480);  // too large: refused at its ENDA
@@ -203,11 +216,12 @@ TEST(DynamicSection, Area16BlockJoinsSection16) {
       "HEADER( 1 N48 N47 E9 E8 )\n"
       "AREA16( N0.0179969 N0.00899846 E1 E0 )\n"
       "  CONCAVEPOLY\n"
+      "  RETURN\n"
       "END16\n");
   EXPECT_EQ(r.exit_code, 0) << r.console;
-  std::vector<std::uint8_t> sec = section_bytes(r.bgl, bgl::kMarkersOffset, 10 + 16 + 1);
+  std::vector<std::uint8_t> sec = section_bytes(r.bgl, bgl::kMarkersOffset, 10 + 18 + 1);
   EXPECT_EQ(hex(sec), hex(unhex("15 0000 0000 0a000000 00"
-                                "65 1000 0400 00 0100 00 b600 00 0000 3800"
+                                "65 1200 0400 00 0100 00 b600 00 0000 3800 2200"
                                 "00")));
 }
 
