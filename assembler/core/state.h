@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "assembler/area/area_state.h"
+#include "assembler/area/geometry_state.h"
 #include "assembler/area/label_state.h"
 #include "assembler/sections/nav_state.h"
 #include "assembler/sections/pass_store.h"
@@ -90,6 +91,7 @@ struct AssemblerState {
 
   AreaState area;
   LabelState labels;
+  GeometryState geometry;
   NavState nav;
 };
 
