@@ -53,27 +53,23 @@ constexpr std::uint16_t kFullBrightness = 32767;
 
 std::uint16_t low16(long v) { return static_cast<std::uint16_t>(v); }
 
-// The scan over the operand words of one statement. It never moves past a
-// word that begins with ')' nor past the end of the text: an operand that is
-// due there is missing, reads as 0 and marks the statement, and nothing
-// written behind the closing parenthesis is taken as an operand.
+// The scan over the operand words of one statement. An operand that stands
+// on the closing parenthesis or at the end of the text reads as 0; only the
+// checks mark the statement. Moving on from the closing parenthesis leaves
+// the scan behind the list, where it sees the end of the text: nothing
+// written behind the parenthesis is taken as an operand.
 class OperandScan {
  public:
   OperandScan(AssemblerState& s, const char* ops) : s_(s), p_(skip_blanks(ops)) {}
 
   const char* position() const { return p_; }
-  bool at_end() const { return *p_ == '\0' || *p_ == ')'; }
-  bool on_paren() const { return *p_ == ')'; }
+  bool at_end() const { return past_paren_ || *p_ == '\0' || *p_ == ')'; }
+  bool on_paren() const { return !past_paren_ && *p_ == ')'; }
   void fail() { s_.param_error = true; }
 
-  // The word of the operand that is due, or nullptr (and the statement
-  // marked) when the list has ended.
-  const char* operand() {
-    if (!at_end()) return p_;
-    fail();
-    return nullptr;
-  }
-  std::uint16_t field(Kind kind) {
+  // The word of the operand that is due, or nullptr when the list has ended.
+  const char* operand() const { return at_end() ? nullptr : p_; }
+  std::uint16_t field(Kind kind) const {
     const char* w = operand();
     if (!w) return 0;
     switch (kind) {
@@ -87,14 +83,15 @@ class OperandScan {
 
   // A plain move to the next word.
   void move() {
-    if (!at_end()) p_ = next_word(p_);
+    if (on_paren()) past_paren_ = true;
+    else if (!at_end()) p_ = next_word(p_);
   }
-  // Moves on; another operand must follow.
+  // Moves on; the next word must not begin with ')'.
   void more_follows() {
     move();
-    if (at_end()) fail();
+    if (on_paren()) fail();
   }
-  // Moves on; the list must end here with ')'.
+  // Moves on; the next word must begin with ')'.
   void end_follows() {
     move();
     if (!on_paren()) fail();
@@ -108,6 +105,7 @@ class OperandScan {
  private:
   AssemblerState& s_;
   const char* p_;
+  bool past_paren_ = false;
 };
 
 bool block_open(const AssemblerState& s, const char* ops) { return s.area.in_area && ops; }

@@ -92,7 +92,8 @@ const Case kCases[] = {
     {"DRAWTO( )", "", false},
     {"DRAWTO( 1 2 3 4 )", bytes("0700 0100 0200 0300 0700 0400 0000 0000"), true},
     {"MOVETOPT( 5 6 )", bytes("0f00 0500"), false},
-    {"MOVETOPT( )", bytes("0f00 0000"), true},
+    // no check after the point index, so a missing one reads as 0 unreported
+    {"MOVETOPT( )", bytes("0f00 0000"), false},
     {"DRAWTOPT( 1 2 3 )", bytes("1000 0100 1000 0200 1000 0300"), false},
     {"DRAWTOPT( )", "", false},
     // roads and taxiways: the opcode selects the statement
@@ -104,6 +105,8 @@ const Case kCases[] = {
     {"ROADLINETO2( 1 2 3 )", bytes("6c00 0100 0200 0300"), false},
     {"TAXILINETO( 1 2 3 7 8 9 )", bytes("6f00 0100 0200 0300 6f00 0700 0800 0900"), false},
     {"ROADLINETO( 1 2 3 4 )", bytes("6a00 0100 0200 0300 6a00 0400 0000 0000"), true},
+    // only a ')' fails the check inside a group; the end of the text reads as 0
+    {"ROADLINETO( 1 2 3 4)", bytes("6a00 0100 0200 0300 6a00 0400 0000 0000"), false},
     // dots and points
     {"DOT( 1 2 3 )", bytes("3700 0100 0200 0300"), false},
     {"DOT( 1 2 3)", bytes("3700 0100 0200 0300"), true},
