@@ -261,6 +261,95 @@ TEST_F(MergeTest, UnknownRecordKindsAreCopiedByteByByte) {
   EXPECT_EQ(console, kBanner + "linking -> NDB\nfatal error s14\nfatal error s14\nmax entry count = 1\n");
 }
 
+struct CopierCase {
+  int section;
+  std::vector<Bytes> records;  // one record list, without its closing 0
+  std::string messages;
+};
+
+Bytes marker(std::uint8_t kind, std::size_t length, std::uint8_t seed) {
+  Bytes r = record(kind, length, seed);
+  r[1] = static_cast<std::uint8_t>(length);
+  return r;
+}
+
+TEST_F(MergeTest, EveryCopierTakesItsOwnKinds) {
+  // Each list holds every kind its copier accepts, framed by that copier's
+  // length rule, and a first byte it must not accept: that one byte is
+  // reported and copied, and the list arrives unchanged.
+  const CopierCase cases[] = {
+      {1, {record(4, 10, 1), {5}, record(4, 10, 2)}, "fatal error sy\n"},
+      {9, {record_with_u16(5, 14, 10, 14, 1), record_with_u16(8, 20, 10, 20, 2), record_with_u16(11, 12, 10, 12, 3), {4}},
+       "fatal error s9\n"},
+      {11, {record_with_u16(3, 6, 1, 6, 1), {1}, record_with_u16(3, 4, 1, 4, 2)}, "fatal error s11\n"},
+      {13, {record_with_u16(4, 16, 10, 16, 1), {5}, {6}}, "fatal error s13\nfatal error s13\n"},
+      {15, {record_with_u16(4, 13, 9, 2, 1), record_with_u16(4, 11, 9, 0, 2), {5}}, "fatal error s15\n"},
+      {16, {marker(4, 20, 1), marker(5, 8, 2), marker(6, 9, 3), marker(7, 30, 4), marker(62, 5, 5), marker(100, 6, 6),
+            record_with_u16(101, 7, 1, 7, 7), {8}},
+       "fatal error s16\n"},
+  };
+  for (const CopierCase& c : cases) {
+    Bytes list;
+    for (const Bytes& r : c.records) list.insert(list.end(), r.begin(), r.end());
+    Bgl a;
+    if (c.section == 1) {
+      a.begin_section(1);
+      a.u8(0x16).u16(77).i32(8).u8(0).raw(list).u8(0);
+    } else if (c.section == 11) {
+      a.begin_section(11);
+      a.u8(1).u16(8).i32(9).text("M").u8(0).raw(list).u8(0);
+    } else {
+      add_band_section(a, c.section, {list});
+    }
+    write("a.bgl", a);
+    ASSERT_EQ(run({"-A8000", "out.bgl", "a.bgl"}), 0) << c.section;
+    EXPECT_EQ(read("out.bgl"), a.bytes) << c.section;
+    EXPECT_EQ(console, kBanner + "linking -> " + bgl::kSections[c.section].name + "\n" + c.messages +
+                           "max entry count = 1\n")
+        << c.section;
+  }
+}
+
+TEST_F(MergeTest, FrequencyIndexWalkGolden) {
+  // a: indexes 0 to 2; index 0 holds two bands, index 1 an entry whose tag is
+  // not 1, index 2 no list. b: no section 0, its indexes are ignored.
+  // c: indexes 2 to 3, a station on 3, read at its own entry 1.
+  Bgl a;
+  a.set_i16(bgl::kTypeCode, 3);
+  a.begin_section(0);
+  a.set_i16(bgl::kFirstFreqIndex, 0);
+  a.set_i16(bgl::kLastFreqIndex, 2);
+  a.u8(1).i32(15).u8(0).i32(15).u8(1).i32(0);
+  a.band(1, 2, 34).band(3, 4, 79).u8(0);
+  a.raw(record(4, 44, 1)).u8(0).raw(record(5, 54, 2)).raw(record(4, 44, 3)).u8(0);
+  Bgl b;
+  b.set_i16(bgl::kTypeCode, 3);
+  b.set_i16(bgl::kFirstFreqIndex, -50);
+  b.set_i16(bgl::kLastFreqIndex, 500);
+  Bgl c;
+  c.set_i16(bgl::kTypeCode, 3);
+  c.begin_section(0);
+  c.set_i16(bgl::kFirstFreqIndex, 2);
+  c.set_i16(bgl::kLastFreqIndex, 3);
+  c.u8(1).i32(0).u8(1).i32(10).band(5, 6, 20).u8(0).raw(record(4, 44, 4)).u8(0);
+  write("a.bgl", a);
+  write("b.bgl", b);
+  write("c.bgl", c);
+  ASSERT_EQ(run({"-A8000", "out.bgl", "a.bgl", "b.bgl", "c.bgl"}), 0);
+
+  Bgl want;
+  want.set_i16(bgl::kTypeCode, 3);
+  want.begin_section(0);
+  want.set_i16(bgl::kFirstFreqIndex, 0);
+  want.set_i16(bgl::kLastFreqIndex, 3);
+  want.u8(1).i32(20).u8(1).i32(0).u8(1).i32(0).u8(1).i32(20 + 19 + 45 + 99);
+  want.band(1, 2, 39).band(3, 4, 84).u8(0);
+  want.raw(record(4, 44, 1)).u8(0).raw(record(5, 54, 2)).raw(record(4, 44, 3)).u8(0);
+  want.band(5, 6, 193).u8(0).raw(record(4, 44, 4)).u8(0);
+  EXPECT_EQ(read("out.bgl"), want.bytes);
+  EXPECT_EQ(console, kBanner + "linking -> VOR and ILS\n  108.00  ->  2\n  108.15  ->  1\nmax entry count = 2\n");
+}
+
 TEST_F(MergeTest, BadVorRecordEndsTheList) {
   Bgl a;
   a.begin_section(0);
