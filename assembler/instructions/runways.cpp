@@ -218,7 +218,11 @@ void read_options(AssemblerState& s, OperandScan& scan, InstructionBytes& code, 
       report_error(s, list.unknown_message);
       continue;
     }
-    store(code, *f, convert(s, scan.due(), f->conversion));
+    // A value due on ')' is missing. One due at the end of the text reads as
+    // 0 and is left to the statement's own end rule: RUNWAYDATA( demands the
+    // ')', RUNWAYLIGHTS( checks nothing there.
+    if (scan.at_close()) s.param_error = true;
+    store(code, *f, convert(s, scan.pos(), f->conversion));
     scan.next(OperandScan::Then::kAny);
   }
 }

@@ -111,6 +111,9 @@ TEST_F(RunwayTest, RunwayLights) {
   EXPECT_FALSE(s.param_error);
   EXPECT_EQ(run(handle_runwaylights, "THRLIGHTS 5 LIGHTS 3"), bytes("7200 0000 0000 0000 03 00 00 00 0000 0000 0000 0000"));
   EXPECT_FALSE(s.param_error);  // no check at the end
+  // a value due at the end of the text reads as 0, unchecked as well
+  EXPECT_EQ(run(handle_runwaylights, "HEAD 90) LIGHTS"), bytes("7200 0040 0000 0000 00 00 00 00 0000 0000 0000 0000"));
+  EXPECT_FALSE(s.param_error);
   EXPECT_EQ(run(handle_runwaylights, "HEAD )"), bytes("7200 0000 0000 0000 00 00 00 00 0000 0000 0000 0000"));
   EXPECT_TRUE(s.param_error);
   EXPECT_EQ(message(), "");
