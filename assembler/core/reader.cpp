@@ -26,16 +26,25 @@ struct StatementSink {
   }
 };
 
+// The next character with carriage returns dropped, as everywhere else in
+// the reader, so that a reference reads the same in CR LF and LF files.
+int getc_no_cr(std::FILE* f) {
+  int c;
+  do c = getc_unlocked(f);
+  while (c == '\r');
+  return c;
+}
+
 // Reads the parameter reference after a '%' and appends the parameter.
 void substitute_parameter(AssemblerState& s, std::FILE* f, StatementSink& sink) {
   char ref[4] = {};
   int n = 0;
   for (;;) {
-    int d = getc_unlocked(f);
+    int d = getc_no_cr(f);
     if (d == EOF || d == ' ' || d == '\t') break;
     ref[n++] = static_cast<char>(d);
     if (n == 3) {
-      getc_unlocked(f);  // the terminator after three characters is consumed, whatever it is
+      getc_no_cr(f);  // the terminator after three characters is consumed, whatever it is
       break;
     }
   }

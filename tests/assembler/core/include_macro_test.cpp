@@ -127,6 +127,14 @@ TEST(Conditional, ErrorsAndSkipRules) {
   EXPECT_EQ(count(skipped.console, "Parameter error in line 5\n  -> MIF( 0)\n"), 2) << skipped.console;
   AsmResult lone = assemble(kHeader + "MELSE\n");
   EXPECT_EQ(count(lone.console, "  ->   -> melse without mif ..\n"), 2);
+  // the depth is not reset between passes: pass 6 closes the block pass 4 left open
+  AsmResult carried = assemble(kHeader + "MIFEND\nMIF( 1 )\n");
+  EXPECT_EQ(count(carried.console, "Parameter error in line 3\n  -> MIFEND\n  ->   -> mifend without mif ...\n"), 1);
+  // a skip ends at the end of the file being read, so the source's MIFEND has no block
+  AsmResult in_include = assemble(kHeader + "INCLUDE( inc.scn )\nAFTER\nMIFEND\n", {{"inc.scn", "MIF( 0 )\nSKIPPED\n"}});
+  EXPECT_EQ(count(in_include.console, "-> SKIPPED\n"), 6);
+  EXPECT_EQ(count(in_include.console, "unknown command in line 4\n  -> AFTER\n"), 8);
+  EXPECT_EQ(count(in_include.console, "mifend without mif"), 2);
 }
 
 }  // namespace

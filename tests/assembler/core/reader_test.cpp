@@ -94,6 +94,12 @@ TEST_F(ReaderTest, ReferenceAtTheEndOfALineJoinsTheNextLine) {
   // "1", the line feed and "B" form the reference; the next line feed ends it
   EXPECT_EQ(next(), "A P C");
   EXPECT_EQ(s.line_number, 1);
+  // carriage returns are not characters of a reference either
+  std::fclose(s.current_input);
+  s.line_number = 0;
+  open("A %1\r\nB\r\nC\r\n");
+  EXPECT_EQ(next(), "A P C");
+  EXPECT_EQ(s.line_number, 1);
 }
 
 TEST_F(ReaderTest, SourceEndingInsideAReference) {
