@@ -128,4 +128,48 @@ TEST(MenuLayout, SectionsFollowEachOtherInPassOrder) {
             group_record("M") + " " + zero_entry("E") + " 00 00 54");
 }
 
+// One statement of every section, written in reverse pass order: each section
+// starts where the previous one ended, in pass order, and the statistics
+// lines follow the same order, the menu pass printing none.
+TEST(MenuLayout, EverySectionOfAWholeFile) {
+  AsmResult r = assemble(kHeader +
+                         "MENU( T )\nMENUENTRY( 0 0 0 0 0 0 0 0 0 X )\n"
+                         "AREA15( N1 S1 E1 W1 )\nEND15\n"
+                         "ATIS( 0 0 0 118.30 1 2 3 4 HI )\n"
+                         "IM( 0 0 0 )\n"
+                         "NDB( 200 0 A B 0 0 0 )\n"
+                         "SYNTH 2 1\nBLOCK 0 0 0 0 0\nSYNTH 1 5\nBLOCK 0 0 0 0 0\n"
+                         "AREA( 5 N0 E0 1 )\nENDA\n"
+                         "VOR( 113.50 0 0 0 A B 0 0 0 0 )\n");
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  struct Section {
+    std::size_t header_field;
+    std::int32_t length;
+  };
+  const Section sections[] = {{bgl::kVorIlsOffset, 61},           {bgl::kVisualOffset, 10 + 12 + 1},
+                              {bgl::synth_offset_field(1), 19},   {bgl::synth_offset_field(2), 19},
+                              {bgl::kNdbOffset, 10 + 42 + 1},     {bgl::kMarkersOffset, 10 + 11 + 1},
+                              {bgl::kAtisOffset, 10 + 19 + 1},    {bgl::kDynamicOffset, 10 + 43 + 2},
+                              {bgl::kMenuOffset, 29 + 29 + 1}};
+  auto at = static_cast<std::int32_t>(first_section_offset());
+  for (const Section& sec : sections) {
+    EXPECT_EQ(file_i32(r.bgl, sec.header_field), at) << "header field " << sec.header_field;
+    at += sec.length;
+  }
+  EXPECT_EQ(hex(r.bgl, static_cast<std::size_t>(at), 2), "00 54");  // the trailer
+  for (std::size_t field : {34, 38, 42, 46, 50, 54, 62, 70, 106, 110, 114, 118, 122})
+    EXPECT_EQ(file_i32(r.bgl, field), 0) << "header field " << field;
+  const std::string stats =
+      "frq: 11350 ... 11350  first 06E  last 06E\n"
+      "VOR/ILS -> entrys:   1  mem:    44\n"
+      "VIS SCN -> entrys:   1  mem:    22\n"
+      "Synth   -> entrys:   2  mem:    36\n"
+      "NDB     -> entrys:   1  mem:    42\n"
+      "Sect.16 -> entrys:   1  mem:    11\n"
+      "ATIS,COM-> entrys:   1  mem:    19\n"
+      "Dyn sec -> entrys:   1  mem:    43\n"
+      "maxused input buffer ";
+  EXPECT_NE(r.console.find("\n\n" + stats), std::string::npos) << r.console;
+}
+
 }  // namespace

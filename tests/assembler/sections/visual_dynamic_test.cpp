@@ -173,6 +173,15 @@ TEST(VisualSection, LatRangeAfterTheFirstChunkDoesNotReachTheBandHead) {
   EXPECT_NE(r.console.find("VIS SCN -> entrys:   4  mem: 40010\n"), std::string::npos) << r.console;
 }
 
+// The latitude range is not reset between passes: without an earlier
+// LATRANGE( in the source, the first chunk carries what pass 1 left.
+TEST(VisualSection, FirstChunkBeforeAnyLatRangeCarriesTheValuesOfThePreviousPass) {
+  std::string block = "AREA( 5 N0 E0 1 )\n" + returns(4994) + "ENDA\n";
+  AsmResult r = assemble("HEADER( 1 N48 N47 E9 E8 )\n" + block + block + block + "LATRANGE( N48 N47 )\n");
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(hex(section_bytes(r.bgl, bgl::kVisualOffset, 10)), hex(unhex("15 d927 b228 0a000000 00")));
+}
+
 TEST(VisualSection, ClosingAndOpeningFaultsInAWholeFile) {
   AsmResult r = assemble(
       "HEADER( 1 N48 N47 E9 E8 )\n"
