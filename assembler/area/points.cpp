@@ -148,7 +148,11 @@ bool point_vector(AssemblerState& s, std::uint16_t flags, const ShortVector& poi
       s.param_error = true;
       return false;
   }
-  if (((flags & kFlagUp) && v.w1 < 0) || ((flags & kFlagDown) && v.w1 >= 0)) v = negated(v);
+  // U and D orient the vectors taken from the axis letters; an angle pair
+  // already says which way its vector points.
+  if ((flags & kFlagAuto) && (((flags & kFlagUp) && v.w1 < 0) || ((flags & kFlagDown) && v.w1 >= 0))) {
+    v = negated(v);
+  }
   return true;
 }
 
@@ -215,7 +219,7 @@ const char* handle_refpoint(AssemblerState& s, const char* ops) {
       p = next_word(p);
       continue;
     }
-    p = next_operand(s, p, 2);
+    p = next_word(p);  // the value; a missing one reads as 0
     if (id == kOptionElevation) {
       bgl::put_i32(record + kRecElevation, real_to_i32(parse_real(p) * kFixedPointOne + 0.5));
     } else {

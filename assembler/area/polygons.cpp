@@ -187,8 +187,13 @@ const char* handle_vecpoly(AssemblerState& s, const char* ops) {
   const IndexList list = read_index_list(s, p, ListItems::Indices, false);
   check_polygon_list(s, list);
   if (code) bgl::put_i16(code + 2, list.count);
-  if (computed(flags) && plane_from_list(s, flags, list, code ? code + 10 : nullptr, nullptr, false) && code) {
-    put_vector(code + 4, s.geometry.auto_vectors[list.first[0]]);
+  if (computed(flags)) {
+    plane_from_list(s, flags, list, code ? code + 10 : nullptr, nullptr, false);
+    // The point of the plane is the list's first point, whether or not the
+    // vector could be computed.
+    if (code && list.count > 0 && point_available(s, list.first[0])) {
+      put_vector(code + 4, s.geometry.auto_vectors[list.first[0]]);
+    }
   }
   return p;
 }

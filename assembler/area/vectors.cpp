@@ -115,10 +115,13 @@ double plane_distance(AssemblerState& s, const RealVector& a, const RealVector& 
   return d / len;
 }
 
+bool point_available(const AssemblerState& s, int index) {
+  return s.geometry.auto_vectors && index >= 0 && index < s.area.next_point_index && index < kAutoVectorPoints;
+}
+
 bool plane_points_available(const AssemblerState& s, const int index[3]) {
-  if (!s.geometry.auto_vectors) return false;
   for (int i = 0; i < 3; ++i) {
-    if (index[i] < 0 || index[i] >= s.area.next_point_index || index[i] >= kAutoVectorPoints) return false;
+    if (!point_available(s, index[i])) return false;
   }
   return true;
 }

@@ -71,6 +71,9 @@ void vector_from_angles(AssemblerState& s, ShortVector& v, std::int32_t* distanc
 // normal; reports a degenerate triangle and returns 0 for it.
 double plane_distance(AssemblerState& s, const RealVector& a, const RealVector& b, const RealVector& c);
 
+// True when the point index addresses a point of the open block that the
+// point table holds.
+bool point_available(const AssemblerState& s, int index);
 // True when the three point indices address points of the open block that
 // the point table holds.
 bool plane_points_available(const AssemblerState& s, const int index[3]);

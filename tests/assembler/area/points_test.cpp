@@ -82,6 +82,8 @@ const EncodeCase kRefPointCases[] = {
      "7700 2000 0000 0000 0000 00000100 0000 00000000 0000 00000000 00000000 0000", "invalid option", true},
     {"REFPOINT( 8 N0 E0 X= V1= 3 )", "8200 0000 00000000 0000 00000000 00000000 0000", "invalid option", true},
     {"REFPOINT( 8 N0 E0 E= )", "8200 0000 00000000 0000 00000000 00000000 0000", "", true},
+    // an option's value is the next word, whatever it holds
+    {"REFPOINT( 8 N0 E0 E= ) )", "8200 0000 00000000 0000 00000000 00000000 0000", "", false},
     // an unknown type writes nothing and leaves no label field behind
     {"REFPOINT( 5 :L N0 E0 )", "", "illegal RefPoint type", true},
     {"REFPOINT( 2 L 1 N0 E0 )", "2f00 0000 0000 0000 0000 00000100 0000 00000000 0000 00000000 00000000 0000",
@@ -136,6 +138,10 @@ const EncodeCase kPointListCases[] = {
     // P: elevation and heading of each point
     {"VECPOINTS( P 0 1 1 1 90 0 2 2 2 0 90 3 3 3 45 0 )",
      "2900 0000 0300 0100 0100 0100 0000 ff7f 0000 0200 0200 0200 ff7f 0000 0000 0300 0300 0300 0000 815a 815a", "",
+     false},
+    // U and D orient axis vectors only: angle vectors stay as given
+    {"VECPOINTS( PD 0 1 1 1 90 0 2 2 2 0 90 3 3 3 -45 0 )",
+     "2900 0000 0300 0100 0100 0100 0000 ff7f 0000 0200 0200 0200 ff7f 0000 0000 0300 0300 0300 0000 7fa5 815a", "",
      false},
     // no vector form of this statement: points written, vectors 0
     {"VECPOINTS( Z 0 1 1 1 2 2 2 3 3 3 )",

@@ -90,8 +90,12 @@ const EncodeCase kCases[] = {
     {kLevelPoints, "VECPOLY( 1 2 3 )", "1d00 0000 0100 0200 0300 0000 0000 0000", kTooFewPolygonPoints, true},
     {kLevelPoints, "VECPOLY( PA 0 1 2 )", "1d00 0300 0000 0a00 0000 0000 ff7f 0000 0000 0100 0200",
      kPolarNotSupportedVecPoly, true},
-    // no range test, but a plane needs points of the block
-    {kLevelPoints, "VECPOLY( A 0 1 7 )", "1d00 0300 0000 0000 0000 0000 0000 0000 0000 0100 0700",
+    // no range test, but a plane needs points of the block; the point of the
+    // plane is still the first point when that one is defined
+    {kLevelPoints, "VECPOLY( A 0 1 7 )", "1d00 0300 0000 0a00 0000 0000 0000 0000 0000 0100 0700",
+     kPlanePointsUndefined, true},
+    {kLevelPoints, "VECPOLY( A 1 0 )", "1d00 0200 0a00 0a00 0000 0000 0000 0000 0100 0000", kTooFewPolygonPoints, true},
+    {kLevelPoints, "VECPOLY( A 7 0 1 )", "1d00 0300 0000 0000 0000 0000 0000 0000 0700 0000 0100",
      kPlanePointsUndefined, true},
 
     // TEXPOLY( family: vertices of index, t1, t2
