@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/area/labels.h"
 #include "assembler/core/state.h"
 #include "common/console.h"
 #include "support/assemble.h"
@@ -331,6 +332,20 @@ TEST_F(AreaTest, SectionStaysBelow60000Bytes) {
   EXPECT_EQ(visual_block(19999), "");  // 59999
   EXPECT_EQ(s.store.entry_count, 3);
   EXPECT_EQ(s.store.record_bytes, 59999);
+}
+
+TEST_F(AreaTest, LabelsAreResolvedBeforeTheLimitsAreTested) {
+  // The unresolved name is the close's first message; the refusal is counted too.
+  run(handle_area, "5 N0 E0 1 )");
+  text = ":Gone )";
+  emit_jump(s, text.c_str(), 0x000D);
+  std::vector<std::uint8_t> fill(20480 - 16, 0);
+  ASSERT_TRUE(emit_bytes(s, fill.data(), static_cast<std::int32_t>(fill.size())));
+  const int errors = s.error_count;
+  EXPECT_EQ(run(handle_enda, ""), "unresolved label :Gone");
+  EXPECT_EQ(s.error_count, errors + 2);
+  EXPECT_EQ(s.store.entry_count, 0);
+  EXPECT_NE(console.text().find(" -> Buffer overflow\n"), std::string::npos);
 }
 
 TEST_F(AreaTest, OpeningInsideAnOpenBlockIsRejected) {

@@ -53,6 +53,9 @@ const EncodeCase kCases[] = {
     {"DOTLINE( -1 70000 0x10 4 5 6 7 )", "3500 ffff 7011 0000 0400 0500 0600 0700", "", false},
     {"DOTLINE( 1 2 3 )", "3500 0100 0200 0300 0000 0000 0000 0000", "", true},
     {"DOTLINE( 1 2 3 4 5 6 7 8 )", "3500 0100 0200 0300 0400 0500 0600 0700", "", true},
+    // a closing parenthesis glued to the last value fails the end check
+    {"DOTLINE( 1 2 3 4 5 6 7)", "3500 0100 0200 0300 0400 0500 0600 0700", "", true},
+    {"IFVARRANGE( :L 2F8 0 100)\n:L", "2400 0a00 f802 0000 6400", "", true},
     // MOVETEXTURE( four reals ): times 65536, truncated toward zero
     {"MOVETEXTURE( 0.5 -0.5 1 0 )", "5800 00800000 0080ffff 00000100 00000000", "", false},
     {"MOVETEXTURE( 0.00001 -0.00001 -1.99999 32768.5 )", "5800 00000000 00000000 0100feff 00800080", "", false},

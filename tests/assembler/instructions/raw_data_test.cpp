@@ -59,6 +59,8 @@ const DataCase kCases[] = {
      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 e2ff", false},
     {":A\nDWD( :A+10 )\nDWX( :A+10 )", "1600 1c00", false},
     {"DWX( :Later )\n:Later", "0000", false},
+    // an expression that stops inside its word leaves the rest of the word unread
+    {":A\nDWD( :A+Z 5 )\nDWX( :A+Z 6 )", "0c00 0500 0c00 0600", false},
     // 32-bit values from the first operand only
     {"DLX( 12345678 9 )", "78563412", false},
     {"DLD( -2 )", "feffffff", false},
