@@ -23,10 +23,10 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::uint32_t low_bits(long v) { return static_cast<std::uint32_t>(static_cast<unsigned long>(v)); }
 
-// A number is read as hex; a word is looked up. A missing operand reads as 0
-// without a message: the list check already reports it.
+// A number is read as hex; any other word is looked up. A missing operand is
+// looked up as well (the `)` or the empty end of the text), so it is reported
+// like any other unknown word besides the list check's parameter error.
 std::int32_t object_code(AssemblerState& s, const char* p) {
-  if (at_list_end(p)) return 0;
   if (is_digit(*p)) return parse_hex(p);
   const int code = lookup_option_keyword(p, kObjectCodes);
   if (code == 0) report_error(s, kInvalidObjectCode);

@@ -124,7 +124,7 @@ const DynCase kCases[] = {
     {":L\nPATTERN( :L PLANE 1 2 )", "32 0000 0000 0000 12", true, "invalid object code"},
     {"PATTERN( L BOAT 3 4 )", "32 0ffe 0000 0000 34", true, ":Label required"},
     {":L\nPATTERN( :L BOAT 3 )", "32 0ffe 0000 0000 30", true, nullptr},
-    {":L\nPATTERN( :L )", "32 0000 0000 0000 00", true, nullptr},
+    {":L\nPATTERN( :L )", "32 0000 0000 0000 00", true, "invalid object code"},  // `)` is looked up too
     // positions: latitude 90 degrees = 10001750, longitude 180 = 0x7FFFFFFF, altitude times 65536
     {"SETPOS( N0 E0 0 )", "33 0000 00000000 0000 00000000 00000000 0000", false, nullptr},
     {"SETPOS( N90 E180 1.5 )", "33 0000 569d9800 0000 ffffff7f 00800100 0000", false, nullptr},
