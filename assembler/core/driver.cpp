@@ -155,8 +155,14 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
         std::fseek(s.output_file, 0, SEEK_SET);
         std::fwrite(s.header, 1, bgl::kHeaderSize, s.output_file);
       }
-      std::fclose(s.output_file);
+      // A full disk must not pass for a finished file.
+      bool write_failed = std::fflush(s.output_file) != 0 || std::ferror(s.output_file);
+      write_failed |= std::fclose(s.output_file) != 0;
       s.output_file = nullptr;
+      if (write_failed) {
+        s.out.printf(" -> error writing \"%s\"\n", s.output_path);
+        s.exit_code = 1;
+      }
     }
     if (s.aborted) return 1;
   } else if (argc > 1) {

@@ -73,6 +73,13 @@ TEST(Driver, OutputNamingTheSourceIsRefused) {
   EXPECT_NE(r.console.find("is the source file"), std::string::npos);
 }
 
+TEST(Driver, AFailedWriteIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  AsmResult r = run_in_dir({"a.scn", "/dev/full"}, {{"a.scn", "HEADER( 1 N1 S1 E1 W1 )\n"}});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.console.find(" -> error writing \"/dev/full\"\n"), std::string::npos) << r.console;
+}
+
 TEST(Driver, CopyrightTextEndsTheFile) {
   AsmResult r = assemble("HEADER( 1 N1 S1 E1 W1 )\nCOPYRIGHT( My scenery 2026 )\n");
   EXPECT_EQ(r.exit_code, 0) << r.console;
