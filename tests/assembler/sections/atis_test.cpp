@@ -4,8 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "assembler/core/state.h"
 #include "assembler/sections/atis.h"
+#include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
+#include "common/console.h"
 #include "support/assemble.h"
 
 namespace {
@@ -223,5 +226,37 @@ INSTANTIATE_TEST_SUITE_P(AtisBoundaries, AtisStore,
                                            StoreCase{"RecordFillsTheStore", 59743, 240, true},
                                            StoreCase{"RecordOneByteTooLong", 59743, 241, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ATIS( acts only in the ATIS pass and only while its message buffer
+// exists: from the start of that pass until its section is written.
+TEST(AtisState, ActsOnlyWhileTheAtisPassHasItsBuffer) {
+  Console console;
+  AssemblerState s{console};
+  ASSERT_TRUE(allocate_pass_store(s.store));
+  s.output_file = std::tmpfile();
+  ASSERT_NE(s.output_file, nullptr);
+  const char* ops = "7 N47 E8 118.30 9 27 18 36 HI )";
+
+  s.pass_id = 8;
+  handle_atis(s, ops);
+  EXPECT_EQ(s.store.entry_count, 0) << "no buffer before the pass begins";
+
+  begin_atis_pass(s);
+  for (std::int16_t pass : {1, 4, 3, 5, 6, 9, 7}) {
+    s.pass_id = pass;
+    handle_atis(s, ops);
+  }
+  EXPECT_EQ(s.store.entry_count, 0);
+  EXPECT_EQ(s.store.record_bytes, 0);
+
+  s.pass_id = 8;
+  handle_atis(s, ops);
+  ASSERT_EQ(s.store.entry_count, 1);
+  EXPECT_EQ(s.store.record_bytes, 19);
+  write_atis_section(s);
+  handle_atis(s, ops);
+  EXPECT_EQ(s.store.entry_count, 1) << "the buffer ends with the pass";
+  EXPECT_EQ(console.text(), "ATIS,COM-> entrys:   1  mem:    19\n");
+}
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "assembler/core/output.h"
+#include "assembler/core/state.h"
+#include "assembler/sections/menu.h"
 #include "common/bgl.h"
+#include "common/console.h"
 #include "support/assemble.h"
 
 namespace {
@@ -170,6 +174,30 @@ TEST(MenuLayout, EverySectionOfAWholeFile) {
       "Dyn sec -> entrys:   1  mem:    43\n"
       "maxused input buffer ";
   EXPECT_NE(r.console.find("\n\n" + stats), std::string::npos) << r.console;
+}
+
+// MENU( and MENUENTRY( act in the menu pass only: elsewhere they neither
+// write nor move the sequence on.
+TEST(MenuState, OtherPassesIgnoreTheStatements) {
+  Console console;
+  AssemblerState s{console};
+  s.output_file = std::tmpfile();
+  ASSERT_NE(s.output_file, nullptr);
+  for (std::int16_t pass : {1, 4, 3, 5, 6, 8, 9}) {
+    s.pass_id = pass;
+    handle_menu(s, "M )", 1);
+    handle_menu(s, "0 0 0 0 0 0 0 0 0 E )", 2);
+  }
+  EXPECT_EQ(output_position(s), 0);
+  EXPECT_EQ(s.nav.menu_state, 0);
+  EXPECT_FALSE(s.nav.menu_entered);
+  EXPECT_EQ(s.error_count, 0);
+
+  s.pass_id = 7;
+  handle_menu(s, "M )", 1);
+  handle_menu(s, "0 0 0 0 0 0 0 0 0 E )", 2);
+  EXPECT_EQ(output_position(s), 29 + 29);
+  EXPECT_TRUE(s.nav.menu_entered);
 }
 
 }  // namespace

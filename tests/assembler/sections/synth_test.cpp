@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "assembler/core/state.h"
+#include "assembler/sections/pass_store.h"
+#include "assembler/sections/synth.h"
 #include "common/bgl.h"
+#include "common/console.h"
 #include "support/assemble.h"
 
 namespace {
@@ -255,6 +259,28 @@ TEST(SynthStore, FullStoreIsNeverOverrun) {
   EXPECT_EQ(hex(section, 0, 7), "16 05 00 24 00 00 00");
   EXPECT_EQ(hex(section, 7, 28), "16 04 00 5d ea 00 00 16 03 00 5e ea 00 00 16 02 00 5f ea 00 00 16 01 00 60 ea 00 00");
   EXPECT_EQ(hex(section, 36 + 59950, 15), "04 01 00 00 00 00 00 00 00 00 00 00 00 00 00");
+}
+
+// SYNTH and BLOCK act in the Synth pass only.
+TEST(SynthState, OtherPassesIgnoreTheStatements) {
+  Console console;
+  AssemblerState s{console};
+  ASSERT_TRUE(allocate_pass_store(s.store));
+  for (std::int16_t pass : {1, 4, 5, 6, 8, 9, 7}) {
+    s.pass_id = pass;
+    handle_synth(s, "1 5");
+    handle_block(s, "1 2 3 4 1.5");
+  }
+  EXPECT_EQ(s.store.entry_count, 0);
+  EXPECT_EQ(s.store.record_bytes, 0);
+  EXPECT_EQ(s.store.record_pos, 0u);
+  EXPECT_FALSE(s.param_error);
+
+  s.pass_id = 3;
+  handle_synth(s, "1 5");
+  handle_block(s, "1 2 3 4 1.5");
+  EXPECT_EQ(s.store.entry_count, 1);
+  EXPECT_EQ(s.store.record_bytes, 17);
 }
 
 }  // namespace
