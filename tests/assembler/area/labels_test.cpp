@@ -94,6 +94,19 @@ TEST(LabelJumps, EncodeByteForByte) {
   }
 }
 
+TEST(LabelJumps, OnlyJumpActsInAnArea16Block) {
+  // The calls belong to the visual section alone and are skipped here.
+  AsmResult r = assemble_source(
+      "AREA16( N47 N46 E9 E8 )\n:T\nJUMP( :T )\nCALL( :T )\nPERSPECTIVECALL( :T )\nSHADOWCALL( :T )\n"
+      "TH1( :T )\nCALL_75( :T )\nPERSPECTIVECALL2( :T )\nDEBUG( here )\nJUMP( :E )\nRETURN\n:E\nEND16\n");
+  EXPECT_EQ(r.exit_code, 0) << r.console;
+  EXPECT_EQ(r.console.find("Debug Label"), std::string::npos) << r.console;
+  const std::vector<std::uint8_t> section = section_bytes(r.bgl, bgl::kMarkersOffset);
+  ASSERT_GE(section.size(), 10u + 14u + 10u);
+  EXPECT_EQ(bgl::get_u16(section.data() + 10 + 1), 24);
+  EXPECT_EQ(hex(section, 10 + 14, 10), bytes("0d00 0000 0d00 0600 2200"));
+}
+
 TEST(LabelJumps, UnresolvedNameIsAnErrorOfTheClosingStatement) {
   AsmResult r = assemble_source("AREA( 5 N47 E8 40 )\nJUMP( :Far )\nENDA\n");
   EXPECT_NE(r.console.find("Parameter error in line 5\n  -> ENDA\n  -> unresolved label :Far\n"), std::string::npos)
