@@ -127,14 +127,14 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
   s.out.printf("%s\n", kNotice);
 
   if (argc > 1) {
-    std::snprintf(s.source_path, sizeof s.source_path, "%s", argv[1]);
+    s.source_path = argv[1];
     s.main_input = open_text_input(argv[1]);
     s.current_input = s.main_input;
   }
 
   if (s.main_input) {
     std::snprintf(s.output_path, sizeof s.output_path, "%s", argc > 2 ? argv[2] : "noname.bgl");
-    if (same_file(s.output_path, s.source_path)) {
+    if (same_file(s.output_path, s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
       s.out.printf(" -> output file \"%s\" is the source file, not overwritten\n", s.output_path);
       s.exit_code = 1;

@@ -72,7 +72,7 @@ bool same_file(const char* name, const char* other) {
 
 // The message for a side file that would destroy a file of this run, or none.
 const char* side_file_conflict(const AssemblerState& s, const char* name) {
-  if (same_file(name, s.source_path)) return kSideIsSource;
+  if (same_file(name, s.source_path.c_str())) return kSideIsSource;
   if (same_file(name, s.output_path)) return kSideIsOutput;
   if (s.include_active && same_file(name, s.include_name)) return kSideIsOpenInput;
   if (s.macro_active && same_file(name, s.macro_name)) return kSideIsOpenInput;
@@ -103,12 +103,8 @@ const char* handle_latrange(AssemblerState& s, const char* ops) {
 const char* handle_copyright(AssemblerState& s, const char* ops) {
   if (!acts_once(s)) return ops;
   int n = copy_text_to_paren_z(s.copyright_text, ops, kCopyrightMax);
-  if (n == 0) {
-    // Nothing copied: the closing parenthesis, if any, is the word right here.
-    const char* p = skip_blanks(ops);
-    if (*p != ')') s.param_error = true;
-    return p;
-  }
+  // The check starts inside the word where the copy stopped and moves past
+  // it, so an empty text, where that word is the ')' itself, fails it too.
   return next_operand(s, ops + n, 1);
 }
 

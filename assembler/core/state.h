@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "assembler/area/area_state.h"
 #include "assembler/area/geometry_state.h"
@@ -55,7 +56,7 @@ struct AssemblerState {
   std::FILE* current_input = nullptr;
   std::FILE* output_file = nullptr;
   char output_path[kOutputPathMax + 1] = {};
-  char source_path[260] = {};  // first argument, for refusing to overwrite the source
+  std::string source_path;  // first argument, whole, for refusing to overwrite the source
 
   // include files
   bool include_active = false;

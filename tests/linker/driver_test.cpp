@@ -52,6 +52,7 @@ TEST_F(DriverTest, ControlFileLines) {
       {"a blank after a name is part of it", "out.bgl\na.bgl \n", 1, "cannot open input file: a.bgl \n", false},
       {"unknown options name their line", "-x\nout.bgl\n\n-Q5\n-\na.bgl\n", 0,
        "Error in control file line 1\nError in control file line 4\nError in control file line 5\n", true},
+      {"blanks before an option", "out.bgl\n   -S0\na.bgl\n", 0, "max entry count = 0\n", false},
   };
   for (const LineCase& c : cases) {
     std::filesystem::remove("out.bgl");
@@ -106,6 +107,8 @@ TEST_F(DriverTest, IdentificationTexts) {
       {{"-A8003", "-CTEXT", "out.bgl", "a.bgl"}, true, kAsmIdent + "TEXT"},
       {{"out.bgl", "-CTEXT", "a.bgl", "-A3"}, true, kOwnIdent + kAsmIdent + "TEXT"},
       {{"-CTEXT", "-A2", "out.bgl", "a.bgl"}, false, kOwnIdent + "TEXT"},
+      // option letters in either case; a comment keeps its blanks
+      {{"out.bgl", "-cTWO WORDS", "a.bgl", "-a2"}, true, kOwnIdent + "TWO WORDS"},
   };
   for (const IdentCase& c : cases) {
     std::string label;

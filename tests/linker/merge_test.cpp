@@ -81,7 +81,8 @@ TEST_F(MergeTest, SingleInputSectionsAreReproduced) {
 struct HeaderCase {
   const char* what;
   std::vector<Bgl> inputs;
-  std::vector<std::string> options;
+  std::vector<std::string> options;  // before the file names
+  std::vector<std::string> after;    // after the last file name
   int type;
   std::int32_t north, south, east, west;
   int first, last;
@@ -100,12 +101,15 @@ TEST_F(MergeTest, HeaderMerge) {
   no_vor_garbage_range.set_i16(bgl::kLastFreqIndex, 300);
   const HeaderCase cases[] = {
       {"smallest type, widest bounds", {with_header(Bgl{}, 3, 500, 100, 900, -50), with_header(Bgl{}, 2, 400, -200, 1000, 10)},
-       {}, 2, 500, -200, 1000, -50, 0, 0, false},
-      {"type never above 4", {with_header(Bgl{}, 5, 0, 0, 0, 0), with_header(Bgl{}, 6, 0, 0, 0, 0)}, {}, 4, 0, 0, 0, 0, 0, 0, false},
-      {"type option wins", {with_header(Bgl{}, 1, 0, 0, 0, 0)}, {"-T9"}, 9, 0, 0, 0, 0, 0, 0, false},
+       {}, {}, 2, 500, -200, 1000, -50, 0, 0, false},
+      {"type never above 4", {with_header(Bgl{}, 5, 0, 0, 0, 0), with_header(Bgl{}, 6, 0, 0, 0, 0)}, {}, {}, 4, 0, 0, 0, 0, 0, 0, false},
+      {"type option wins", {with_header(Bgl{}, 1, 0, 0, 0, 0)}, {"-T9"}, {}, 9, 0, 0, 0, 0, 0, 0, false},
+      // read as a decimal number once the whole job is known, whatever the inputs hold
+      {"type option after the files", {with_header(Bgl{}, 3, 0, 0, 0, 0), with_header(Bgl{}, 1, 0, 0, 0, 0)}, {}, {"-t10"},
+       10, 0, 0, 0, 0, 0, 0, false},
       {"frequency range only from inputs with section 0",
        {with_header(freq_range_file(-3, 10), 1, 0, 0, 0, 0), no_vor_garbage_range, with_header(freq_range_file(5, 20), 1, 0, 0, 0, 0)},
-       {}, 1, 1, 0, 1, 0, -3, 20, true},
+       {}, {}, 1, 1, 0, 1, 0, -3, 20, true},
   };
   for (const HeaderCase& c : cases) {
     std::vector<std::string> args = c.options;
@@ -115,6 +119,7 @@ TEST_F(MergeTest, HeaderMerge) {
       write(name, c.inputs[i]);
       args.push_back(name);
     }
+    args.insert(args.end(), c.after.begin(), c.after.end());
     ASSERT_EQ(run(args), 0) << c.what;
     const Bytes out = read("out.bgl");
     EXPECT_EQ(field16(out, bgl::kTypeCode), c.type) << c.what;
@@ -211,10 +216,13 @@ TEST_F(MergeTest, SynthAndMenuDirectoriesGolden) {
 
 TEST_F(MergeTest, SectionSelection) {
   write("a.bgl", rich_file());
-  struct Case { const char* mask; std::vector<int> present; };
-  const Case cases[] = {{"-S1", {0}}, {"-S0", {}}, {"-S200", {9}}, {"-S14002", {1, 14, 16}}};
+  struct Case { const char* mask; std::vector<int> present; bool after_files; };
+  const Case cases[] = {{"-S1", {0}, false}, {"-S0", {}, false}, {"-S200", {9}, false}, {"-S14002", {1, 14, 16}, false},
+                        {"-s4800", {11, 14}, true}};
   for (const Case& c : cases) {
-    ASSERT_EQ(run({c.mask, "out.bgl", "a.bgl"}), 0);
+    ASSERT_EQ(run(c.after_files ? std::vector<std::string>{"out.bgl", "a.bgl", c.mask}
+                                : std::vector<std::string>{c.mask, "out.bgl", "a.bgl"}),
+              0);
     const Bytes out = read("out.bgl");
     for (const bgl::SectionInfo& info : bgl::kSections) {
       const bool want = std::find(c.present.begin(), c.present.end(), info.number) != c.present.end();
@@ -381,20 +389,36 @@ TEST_F(MergeTest, LongAreaSixteenBlockStaysWhole) {
 }
 
 TEST_F(MergeTest, EntryTableLimit) {
-  for (int count : {2000, 2001}) {
-    Bgl a;
-    a.begin_section(14);
-    const std::int32_t list = 9 * count + 1;
-    for (int i = 0; i < count; ++i) a.band(static_cast<std::int16_t>(i), 0, list);
-    a.u8(0).raw(record(4, 42, 1)).u8(0);
-    write("a.bgl", a);
-    ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
-    EXPECT_EQ(console.find("Entry table overflow 2000\n") != std::string::npos, count > 2000) << count;
-    EXPECT_NE(console.find("max entry count = 2000\n"), std::string::npos) << count;
-    const Bytes out = read("out.bgl");
-    const std::int32_t start = field(out, bgl::kNdbOffset);
-    EXPECT_EQ(out[start + 9 * 2000], 0) << count;
-    EXPECT_EQ(check_well_formed(out), "") << count;
+  // One directory with `count` bands, all naming the same record list: in an
+  // NDB section, and for one frequency of section 0.
+  for (int section : {14, 0}) {
+    for (int count : {2000, 2001}) {
+      Bgl a;
+      a.begin_section(section);
+      std::int32_t bands = 0;
+      if (section == 0) {
+        a.set_i16(bgl::kFirstFreqIndex, 118);
+        a.set_i16(bgl::kLastFreqIndex, 118);
+        a.u8(1).i32(5);
+        bands = 5;
+      }
+      const std::int32_t list = bands + 9 * count + 1;
+      for (int i = 0; i < count; ++i) a.band(static_cast<std::int16_t>(i), 0, list);
+      a.u8(0).raw(record(4, section == 0 ? 44 : 42, 1)).u8(0);
+      write("a.bgl", a);
+      ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+      EXPECT_EQ(console.find("Entry table overflow 2000\n") != std::string::npos, count > 2000) << section << " " << count;
+      EXPECT_NE(console.find("max entry count = 2000\n"), std::string::npos) << section << " " << count;
+      if (section == 0) {
+        EXPECT_NE(console.find("  113.90  -> 2000\n"), std::string::npos) << count;
+      }
+      const Bytes out = read("out.bgl");
+      const std::int32_t start = field(out, bgl::kSections[section].header_offset);
+      ASSERT_NE(start, 0) << section << " " << count;
+      const std::int32_t directory = section == 0 ? field(out, start + 1) : 0;
+      EXPECT_EQ(out[start + directory + 9 * 2000], 0) << section << " " << count;
+      EXPECT_EQ(check_well_formed(out), "") << section << " " << count;
+    }
   }
 }
 

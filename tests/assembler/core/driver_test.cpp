@@ -67,10 +67,16 @@ TEST(Driver, CommandLineForms) {
 
 TEST(Driver, OutputNamingTheSourceIsRefused) {
   const std::string src = "HEADER( 1 N1 S1 E1 W1 )\n";
-  AsmResult r = run_in_dir({"a.scn", "./a.scn"}, {{"a.scn", src}}, "a.scn");
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(std::string(r.bgl.begin(), r.bgl.end()), src);  // the source is untouched
-  EXPECT_NE(r.console.find("is the source file"), std::string::npos);
+  std::string long_path;  // a source name longer than any fixed name field
+  for (int i = 0; i < 150; ++i) long_path += "./";
+  long_path += "a.scn";
+  for (const std::string& source : {std::string("a.scn"), long_path}) {
+    AsmResult r = run_in_dir({source, "./a.scn"}, {{"a.scn", src}}, "a.scn");
+    EXPECT_EQ(r.exit_code, 1) << source.size();
+    EXPECT_EQ(std::string(r.bgl.begin(), r.bgl.end()), src) << source.size();  // the source is untouched
+    EXPECT_NE(r.console.find(" -> output file \"./a.scn\" is the source file, not overwritten\n"), std::string::npos)
+        << r.console;
+  }
 }
 
 TEST(Driver, AFailedWriteIsReported) {

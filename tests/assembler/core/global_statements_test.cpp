@@ -126,7 +126,9 @@ TEST(GlobalCopyright, TextStandsAtTheEndOfTheFile) {
       {"COPYRIGHT( " + sixty_four + " more )", sixty_four, true},
       {"COPYRIGHT( no close", "no close", true},
       {"COPYRIGHT( text)", "text", true},
-      {"COPYRIGHT( )", "", false},
+      {"COPYRIGHT( )", "", true},  // the check moves past the ')' where nothing was copied
+      {"COPYRIGHT( ) )", "", false},
+      {"COPYRIGHT( \xC4rger )", "", false},  // a text beginning with a high byte stays out of the trailer
       {"COPYRIGHT( first )\nCOPYRIGHT( second )", "second", false},
   };
   for (const auto& c : cases) {
@@ -236,6 +238,15 @@ TEST(GlobalGenIncl, RefusesToOverwriteTheSourceOutputOrAnOpenInclude) {
     ASSERT_GT(r.bgl.size(), 180u) << c.side_name;
     EXPECT_EQ(file_i16(r.bgl, bgl::kTypeCode), 1) << c.side_name;
   }
+
+  // the source named by a path longer than any fixed name field
+  std::string long_path;
+  for (int i = 0; i < 150; ++i) long_path += "./";
+  const std::string source = std::string(kValidHeader) + "GENINCL( src.scn 1 N1 S1 E1 W1 N1 S1 E1 W1 )\n";
+  AsmResult r = run_in_dir({long_path + "src.scn", "out.bgl"}, {{"src.scn", source}});
+  EXPECT_NE(r.console.find("  -> file is the source file, not overwritten\n"), std::string::npos) << r.console;
+  std::vector<std::uint8_t> src = read_file(r.dir + "/src.scn");
+  EXPECT_EQ(std::string(src.begin(), src.end()), source);
 }
 
 }  // namespace

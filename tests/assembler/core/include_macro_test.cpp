@@ -84,6 +84,16 @@ TEST(Macro, ParameterLimitAndErrors) {
   EXPECT_EQ(count(missing.console, "  -> Macro file \"none.mac\" not found\nParameter error in line 3\n"), 2);
 }
 
+TEST(Macro, AtNumbersCountEveryMacroFileOpenedInTheRun) {
+  // The unresolved jump target shows the name '@' became. Pass 4 opens the
+  // file four times (1 to 4), pass 6 goes on counting (5 to 8).
+  AsmResult r = assemble(kHeader + "AREA( 5 N1 E1 40 )\nMACRO( m.mac )\nMACRO( m.mac )\nMACRO( m.mac )\nENDA\n"
+                                   "AREA16( N1 S1 E1 W1 )\nMACRO( m.mac )\nEND16\n",
+                         {{"m.mac", "JUMP( :X@ )\n"}});
+  EXPECT_EQ(count(r.console, "  -> ENDA\n  -> unresolved label :X001\n"), 1) << r.console;
+  EXPECT_EQ(count(r.console, "  -> END16\n  -> unresolved label :X008\n"), 1) << r.console;
+}
+
 TEST(Macro, IncludeInsideAMacroFileIsRefused) {
   AsmResult r = assemble(kHeader + "MACRO( m.mac )\nEND\n",
                          {{"m.mac", "INCLUDE( inc.scn )\nMORE\n"}, {"inc.scn", "ININC\n"}});

@@ -11,6 +11,8 @@
 
 #include "assembler/core/state.h"
 #include "common/console.h"
+#include "golden/golden_files.h"
+#include "support/assemble.h"
 
 namespace {
 
@@ -399,6 +401,7 @@ TEST(OperandConversions, ParseRealFollowsCLocaleStrtod) {
 }
 
 TEST(OperandConversions, ParseRealIgnoresProcessLocale) {
+  const AsmResult c_locale = assemble(golden::read_text("airfield.scn"));
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = previous ? previous : "C";
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE")) {
@@ -406,9 +409,14 @@ TEST(OperandConversions, ParseRealIgnoresProcessLocale) {
   }
   double v = parse_real("2.5");
   std::int32_t lat = parse_latitude("N47.5", 0);
+  // a whole assembly full of reals gives the same bytes and text as in the C locale
+  const AsmResult comma = assemble(golden::read_text("airfield.scn"));
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(v, 2.5);
   EXPECT_EQ(lat, 675673777);
+  ASSERT_GT(c_locale.bgl.size(), first_section_offset());
+  EXPECT_EQ(hex(comma.bgl), hex(c_locale.bgl));
+  EXPECT_EQ(comma.console, c_locale.console);
 }
 
 TEST(OperandConversions, ParseLongSaturates) {
