@@ -139,9 +139,12 @@ ShortVector read_vector_operands(AssemblerState& s, const char*& p) {
 
 std::int32_t negate_i32(std::int32_t v) { return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)); }
 
-}  // namespace
-
-const char* handle_poly(AssemblerState& s, const char* ops, std::uint16_t opcode) {
+// The polygon layout shared by the plain and the textured polygons: opcode,
+// point count, the plane's vector and distance (given, or computed from the
+// first three points), then the list. `checked_vector`: each vector word
+// must be followed by more operands.
+const char* encode_plane_polygon(AssemblerState& s, const char* ops, std::uint16_t opcode, ListItems items,
+                                 bool checked_vector) {
   if (!s.area.in_area || !ops) return ops;
   if (s.area.next_point_index == 0) report_error(s, kNoPointsDefined);
   const char* p = ops;
@@ -149,13 +152,14 @@ const char* handle_poly(AssemblerState& s, const char* ops, std::uint16_t opcode
   std::uint8_t* code = area_reserve(s, kPolyHead);
   if (code) bgl::put_u16(code, opcode);
   if (!computed(flags)) {
+    auto next = [&](const char* q) { return checked_vector ? next_operand(s, q, 2) : next_word(q); };
     ShortVector v;
     v.w0 = read_int16(p);
-    p = next_operand(s, p, 2);
+    p = next(p);
     v.w1 = read_int16(p);
-    p = next_operand(s, p, 2);
+    p = next(p);
     v.w2 = read_int16(p);
-    p = next_operand(s, p, 2);
+    p = next(p);
     const std::int32_t distance = parse_plane_distance(p);
     p = next_word(p);
     if (code) {
@@ -163,11 +167,17 @@ const char* handle_poly(AssemblerState& s, const char* ops, std::uint16_t opcode
       bgl::put_i32(code + 10, distance);
     }
   }
-  const IndexList list = read_index_list(s, p, ListItems::Indices, true);
+  const IndexList list = read_index_list(s, p, items, true);
   check_polygon_list(s, list);
   if (computed(flags)) plane_from_list(s, flags, list, code ? code + 4 : nullptr, code ? code + 10 : nullptr, true);
   if (code) bgl::put_i16(code + 2, list.count);
   return p;
+}
+
+}  // namespace
+
+const char* handle_poly(AssemblerState& s, const char* ops, std::uint16_t opcode) {
+  return encode_plane_polygon(s, ops, opcode, ListItems::Indices, true);
 }
 
 const char* handle_vecpoly(AssemblerState& s, const char* ops) {
@@ -199,32 +209,7 @@ const char* handle_vecpoly(AssemblerState& s, const char* ops) {
 }
 
 const char* handle_texpoly(AssemblerState& s, const char* ops, std::uint16_t opcode) {
-  if (!s.area.in_area || !ops) return ops;
-  if (s.area.next_point_index == 0) report_error(s, kNoPointsDefined);
-  std::uint8_t* code = area_reserve(s, kPolyHead);
-  if (code) bgl::put_u16(code, opcode);
-  const char* p = ops;
-  const std::uint16_t flags = read_flags(s, p, kPolarNotSupported);
-  if (!computed(flags)) {
-    ShortVector v;
-    v.w0 = read_int16(p);
-    p = next_word(p);
-    v.w1 = read_int16(p);
-    p = next_word(p);
-    v.w2 = read_int16(p);
-    p = next_word(p);
-    const std::int32_t distance = parse_plane_distance(p);
-    p = next_word(p);
-    if (code) {
-      put_vector(code + 4, v);
-      bgl::put_i32(code + 10, distance);
-    }
-  }
-  const IndexList list = read_index_list(s, p, ListItems::Vertices, true);
-  check_polygon_list(s, list);
-  if (computed(flags)) plane_from_list(s, flags, list, code ? code + 4 : nullptr, code ? code + 10 : nullptr, true);
-  if (code) bgl::put_i16(code + 2, list.count);
-  return p;
+  return encode_plane_polygon(s, ops, opcode, ListItems::Vertices, false);
 }
 
 const char* handle_texpolyshading(AssemblerState& s, const char* ops) {
