@@ -10,31 +10,13 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/record_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace record_bytes;
 
-// No statement of the source was reported.
-bool clean(const AsmResult& r) { return r.console.find("Parameter error") == std::string::npos; }
 const Bytes kBandHead = unhex("15 0000 0000 0a000000 00");
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Bytes text(const std::string& t, std::size_t width) {
-  Bytes b(t.begin(), t.end());
-  b.resize(width, ' ');
-  return b;
-}
-
-std::string repeat(const std::string& line, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += line;
-  return out;
-}
 
 // The bytes of a band-list section from its header field up to `n` bytes.
 std::string section_hex(const AsmResult& r, std::size_t field, std::size_t n) {

@@ -12,25 +12,11 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/record_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// No statement of the source was reported.
-bool clean(const AsmResult& r) { return r.console.find("Parameter error") == std::string::npos; }
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// A text field: the characters, then blanks up to the width.
-Bytes text(const std::string& t, std::size_t width) {
-  Bytes b(t.begin(), t.end());
-  b.resize(width, ' ');
-  return b;
-}
+using namespace record_bytes;
 
 std::string vor(const std::string& freq, const std::string& ident) {
   return "VOR( " + freq + " 0 0 0 " + ident + " NAME 0 0 0 0 )\n";
@@ -38,12 +24,6 @@ std::string vor(const std::string& freq, const std::string& ident) {
 
 std::string ils(const std::string& freq, const std::string& ident) {
   return "ILS( " + freq + " 0 0 0 " + ident + " NAME 0 0 0 0 0 0 0 3 )\n";
-}
-
-std::string repeat(const std::string& line, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += line;
-  return out;
 }
 
 int count_of(const std::string& haystack, const std::string& needle) {

@@ -9,16 +9,13 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/record_bytes.h"
 
 namespace {
 
-const std::string kHeader = "HEADER( 1 N48 N47 E12 E11 )\n";
+using record_bytes::repeat;
 
-std::string repeat(const std::string& line, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += line;
-  return out;
-}
+const std::string kHeader = "HEADER( 1 N48 N47 E12 E11 )\n";
 
 std::size_t synth_field(int group) { return bgl::synth_offset_field(group); }
 
