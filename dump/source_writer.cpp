@@ -254,6 +254,9 @@ class SourceWriter {
 
   // Each index entry in index order, followed by its blocks.
   void synth_section(int number) {
+    std::vector<std::vector<std::size_t>> blocks(f_.records.size());
+    for (std::size_t i = 0; i < f_.records.size(); ++i)
+      if (f_.records[i].section == number && f_.records[i].parent >= 0) blocks[static_cast<std::size_t>(f_.records[i].parent)].push_back(i);
     bool any = false;
     for (std::size_t i = 0; i < f_.records.size(); ++i) {
       const Record& r = f_.records[i];
@@ -261,13 +264,13 @@ class SourceWriter {
       if (!any) out_.printf("\n; section %d: %s\n", number, bgl::kSections[number].name);
       any = true;
       record(r);
-      for (const Record& b : f_.records)
-        if (b.parent == static_cast<int>(i)) record(b);
+      for (std::size_t b : blocks[i]) record(f_.records[b]);
     }
   }
 
   void block(const AreaBlock& b) {
-    for (const DisasmLine& line : b.disassembly.lines) {
+    const BlockDisassembly d = block_disassembly(b);
+    for (const DisasmLine& line : d.lines) {
       if (!line.comment.empty()) out_.printf("; %s\n", line.comment.c_str());
       if (!line.label.empty()) {
         out_.printf(":%s\n", line.label.c_str());
@@ -373,7 +376,7 @@ class SourceWriter {
 
   void record(const Record& r) {
     if (!r.layout) {
-      cannot(r.offset, fmt("record of kind %s, which no statement writes", r.fields.empty() ? "?" : r.fields[0].value.c_str()));
+      cannot(r.offset, fmt("record of kind %s, which no statement writes", std::to_string(r.bytes.empty() ? 0 : r.bytes[0]).c_str()));
       return;
     }
     std::string why;
