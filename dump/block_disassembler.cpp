@@ -34,6 +34,33 @@ constexpr std::uint16_t kVecPointsOpcode = 0x0029;
 constexpr std::uint16_t kPolygonOpcodes[] = {0x003E, 0x002A, 0x0027, 0x001D, 0x0020, 0x007A};
 constexpr std::size_t kPointFirstIndex = 2;
 
+// What the assembler counts as errors in statements that write any bytes:
+// polygons test their point indices against the points defined so far in
+// the block, point lists the size of the point table, and so on.
+constexpr std::uint16_t kVecPolyOpcode = 0x001D;
+constexpr std::uint16_t kTestedPolygonOpcodes[] = {0x003E, 0x002A, 0x0027, 0x0020, 0x007A};
+constexpr std::uint16_t kReliefOpcode = 0x0015;
+constexpr std::uint16_t kRunwayDataOpcode = 0x0044;
+constexpr std::size_t kRunwayIdField = 27;
+constexpr std::uint16_t kRefPointOpcodes[] = {0x002F, 0x003C, 0x0077, 0x0082};
+constexpr int kPointTableSize = 400;
+constexpr int kMinPolygonPoints = 3;
+
+template <std::size_t N>
+bool among(const std::uint16_t (&opcodes)[N], std::uint16_t opcode) {
+  return std::find(std::begin(opcodes), std::end(opcodes), opcode) != std::end(opcodes);
+}
+
+// The runway number byte, written as a number 1 to 36 with its side, or
+// else as the whole byte: a number out of range, reported.
+constexpr int kRunwayNumberMask = 0x3F;
+constexpr int kRunwaySideShift = 6;
+constexpr int kLargestRunway = 36;
+bool runway_in_range(std::uint8_t b) {
+  const int number = b & kRunwayNumberMask;
+  return number >= 1 && number <= kLargestRunway;
+}
+
 std::string label_name(std::uint32_t offset) {
   char name[16];
   std::snprintf(name, sizeof name, "L%04X", static_cast<unsigned>(offset));
@@ -98,9 +125,9 @@ std::optional<std::string> name_text(const std::uint8_t* p) {
 }
 
 std::string runway_text(std::uint8_t b) {
-  const int number = b & 0x3F;
-  const int side = b >> 6;
-  if (number >= 1 && number <= 36) {
+  const int number = b & kRunwayNumberMask;
+  const int side = b >> kRunwaySideShift;
+  if (runway_in_range(b)) {
     static constexpr const char* kSides[] = {"", "L", "R", "C"};
     char text[8];
     std::snprintf(text, sizeof text, "%02d%s", number, kSides[side]);
@@ -313,6 +340,13 @@ struct Piece {
 // boundaries forced at the given offsets.
 class Decoder {
  public:
+  Decoder(std::span<const std::uint8_t> block, AreaKind kind, const HeaderLine& header, const std::vector<bool>& forced,
+          int error_budget)
+      : Decoder(block, kind, header.length, forced) {
+    errors = header.errors;
+    budget_ = error_budget;
+    if (header.has_bounds) bounds_.assign(std::begin(header.bounds), std::end(header.bounds));
+  }
   Decoder(std::span<const std::uint8_t> block, AreaKind kind, std::uint32_t header, const std::vector<bool>& forced)
       : block_(block),
         header_(header),
@@ -359,8 +393,45 @@ class Decoder {
 
   std::vector<Piece> pieces;
   std::vector<BlockProblem> problems;
+  int errors = 0;
 
  private:
+  // The errors a statement of `row` writing `ins` is counted when the
+  // assembler reads it, and the point index that follows it.
+  int statement_errors(const InstructionLayout& row, std::span<const std::uint8_t> ins, std::uint32_t items,
+                       std::uint32_t written, int& next_point) const {
+    if (row.passes == bgl::kDynamicPass) return 0;
+    auto item_word = [&](std::uint32_t i) { return bgl::get_i16(ins.data() + row.length + i * row.item_size); };
+    int e = 0;
+    if (row.opcode == kPointsOpcode || row.opcode == kVecPointsOpcode) {
+      next_point = bgl::get_i16(ins.data() + kPointFirstIndex);
+      e += next_point < 0;
+      for (std::uint32_t i = 0; i < items; ++i) {
+        if (next_point >= kPointTableSize) ++e;
+        else ++next_point;
+      }
+    } else if (among(kTestedPolygonOpcodes, row.opcode)) {
+      e += next_point == 0;
+      for (std::uint32_t i = 0; i < items; ++i) e += item_word(i) < 0 || item_word(i) >= next_point;
+      e += items < kMinPolygonPoints;
+    } else if (row.opcode == kVecPolyOpcode) {
+      e += items < kMinPolygonPoints;
+    } else if (row.opcode == kReliefOpcode) {
+      e += written < items;
+    } else if (row.opcode == kRunwayDataOpcode) {
+      e += ins[kRunwayIdField] != 0 && !runway_in_range(ins[kRunwayIdField]);
+    } else if (among(kRefPointOpcodes, row.opcode) && !bounds_.empty()) {
+      std::int32_t lat = 0;
+      std::int32_t lon = 0;
+      for (const Field& f : row.fields) {
+        if (f.kind == Operand::Latitude) lat = bgl::get_i32(ins.data() + f.offset);
+        if (f.kind == Operand::Longitude) lon = bgl::get_i32(ins.data() + f.offset);
+      }
+      e += lat > bounds_[0] || lat < bounds_[1] || lon > bounds_[2] || lon < bounds_[3];
+    }
+    return e;
+  }
+
   void problem(std::uint32_t offset, std::string message) { problems.push_back({offset, std::move(message)}); }
 
   std::string opcode_name(std::uint16_t opcode) const {
@@ -449,6 +520,9 @@ class Decoder {
     if (ok && references_ + static_cast<int>(w.targets().size()) > kMaxLabelReferences) {
       ok = w.fail("more label references than a block holds");
     }
+    int next_point = next_point_;
+    const int counted = ok ? statement_errors(*row, ins, items, written, next_point) : 0;
+    if (ok && errors + counted > budget_) ok = w.fail("its errors would end the assembly");
     std::string statement = ok ? w.statement(row->keyword) : std::string();
     if (ok && statement.size() > kMaxStatementText) ok = w.fail("a statement longer than a source line");
     if (!ok) {
@@ -456,6 +530,8 @@ class Decoder {
       return;
     }
     references_ += static_cast<int>(w.targets().size());
+    errors += counted;
+    next_point_ = next_point;
     Piece p;
     p.offset = pos;
     p.length = length;
@@ -474,6 +550,9 @@ class Decoder {
   std::size_t opcode_size_;
   std::uint32_t at_ = 0;
   int references_ = 0;
+  int budget_ = kAssemblerErrorLimit;
+  int next_point_ = 0;  // as the assembler's next point index
+  std::vector<std::int32_t> bounds_;
 };
 
 // Offsets that a label can stand at: the pieces' first bytes and the block end.
@@ -509,7 +588,7 @@ void collect_geometry(const std::vector<Piece>& pieces, std::span<const std::uin
 
 }  // namespace
 
-BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind kind) {
+BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind kind, int error_budget) {
   BlockDisassembly d;
   const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(block.size(), 0xFFFF));
   block = block.first(size);
@@ -531,10 +610,11 @@ BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind
   std::vector<Piece> pieces;
   std::vector<BlockProblem> problems;
   for (int round = 0;; ++round) {
-    Decoder decoder(block, kind, header.length, forced);
+    Decoder decoder(block, kind, header, forced, error_budget);
     decoder.run();
     pieces = std::move(decoder.pieces);
     problems = std::move(decoder.problems);
+    d.errors = decoder.errors;
     const std::vector<bool> at = boundaries(pieces, size);
     bool moved = false;
     for (const Piece& p : pieces) {
