@@ -432,7 +432,9 @@ class Decoder {
     return e;
   }
 
-  void problem(std::uint32_t offset, std::string message) { problems.push_back({offset, std::move(message)}); }
+  void problem(std::uint32_t offset, std::string message, bool damage = true) {
+    problems.push_back({offset, std::move(message), damage});
+  }
 
   std::string opcode_name(std::uint16_t opcode) const {
     char text[24];
@@ -440,9 +442,9 @@ class Decoder {
     return text;
   }
 
-  // Skips the opcode of an instruction that cannot be read as one.
+  // Skips the opcode of an instruction that no statement writes.
   void skip_opcode(std::uint32_t pos, const std::string& message) {
-    problem(pos, message);
+    problem(pos, message, false);
     raw(pos, pos + static_cast<std::uint32_t>(opcode_size_), message);
     at_ = pos + static_cast<std::uint32_t>(opcode_size_);
   }

@@ -197,6 +197,18 @@ TEST(BlockDisassembler, RawDataComesBackRawOnlyWhereNoStatementWritesIt) {
   }
 }
 
+// An opcode of no statement is noted where it stands; raw data in a source
+// writes such bytes too, so they are no damage.
+TEST(BlockDisassembler, UnknownOpcodesAreNotedButAreNoDamage) {
+  const BlockDisassembly d = round_trip({AreaKind::Visual, kVisualOpen, "DOT( 1 2 3 )\nDBX( 99 00 )"});
+  ASSERT_EQ(d.problems.size(), 1u);
+  EXPECT_EQ(d.problems[0].offset, 20u);
+  EXPECT_EQ(d.problems[0].message, "unknown opcode 0x0099");
+  EXPECT_FALSE(d.problems[0].damage);
+  EXPECT_EQ(d.lines[2].comment, "unknown opcode 0x0099");
+  EXPECT_TRUE(d.lines[2].raw);
+}
+
 // Statements that a block kind does not take are raw in that kind.
 TEST(BlockDisassembler, InstructionsOfOtherPassesAreRawInTheirBlock) {
   const std::string dbx = "DBX( 37 00 01 00 02 00 03 00 )";  // the bytes of DOT( 1 2 3 )
@@ -242,6 +254,7 @@ TEST(BlockDisassembler, CutInstructionIsReportedWithItsOffset) {
   ASSERT_EQ(d.problems.size(), 1u);
   EXPECT_EQ(d.problems[0].offset, 20u);
   EXPECT_EQ(d.problems[0].message, "DOT cut by the block end");
+  EXPECT_TRUE(d.problems[0].damage);
   EXPECT_EQ(d.lines[1].statement, "DOT( 1 2 3 )");
   const std::vector<std::uint8_t> again = reassemble(AreaKind::Visual, d);
   EXPECT_EQ(hex(again), hex(block));
