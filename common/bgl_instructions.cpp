@@ -285,6 +285,14 @@ double parse_sexagesimal(std::string_view text) {
   return sum;
 }
 
+std::int32_t finish_coordinate(double units, int shift, bool negative) {
+  std::int64_t v = truncate_to_i32(units);
+  if (shift > 0) v = ((v >> (shift - 1)) + 1) >> 1;
+  auto r = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v));
+  if (negative) r = 0u - r;
+  return static_cast<std::int32_t>(r);
+}
+
 }  // namespace
 
 std::span<const InstructionLayout> visual_instructions() { return kVisual; }
@@ -339,7 +347,7 @@ std::int32_t parse_source_latitude(std::string_view text, int shift) {
       negative = true;
     }
   }
-  return latitude_units(parse_sexagesimal(text), negative, shift);
+  return finish_coordinate(kLatitudeUnits90 * (parse_sexagesimal(text) / 90.0), shift, negative);
 }
 
 std::int32_t parse_source_longitude(std::string_view text, int shift) {
@@ -349,22 +357,35 @@ std::int32_t parse_source_longitude(std::string_view text, int shift) {
     negative = c == 'W' || c == 'w' || c == '-';
     text.remove_prefix(1);
   }
-  return longitude_units(parse_sexagesimal(text), negative, shift);
+  return finish_coordinate(kLongitudeUnits180 * (parse_sexagesimal(text) / 180.0), shift, negative);
 }
 
-std::int32_t fixed_units(double v, double one) { return real_to_i32(v * one); }
-std::int32_t fixed_rounded_units(double v, double one) { return real_to_i32(v * one + 0.5); }
+std::int32_t truncate_to_i32(double v) {
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (std::isnan(v) || std::fabs(v) >= kLimit) return 0;
+  auto wide = static_cast<std::int64_t>(v);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+}
+
+std::int32_t angle_units(double degrees) {
+  double units = degrees * kAngleUnitsPerDegree;
+  units += degrees >= 0.0 ? 0.5 : -0.5;
+  return truncate_to_i32(units);
+}
+
+std::int32_t fixed_units(double v, double one) { return truncate_to_i32(v * one); }
+std::int32_t fixed_rounded_units(double v, double one) { return truncate_to_i32(v * one + 0.5); }
 
 std::int32_t distance_units(double d) {
   if (d == 0.0) return 0;
-  return real_to_i32(d > 0 ? d * kVectorScale + 0.5 : d * kVectorScale - 0.5);
+  return truncate_to_i32(d > 0 ? d * kVectorScale + 0.5 : d * kVectorScale - 0.5);
 }
 
-std::int32_t scale_units(double s) { return real_to_i32(kFixedOne / s + 0.5); }
+std::int32_t scale_units(double s) { return truncate_to_i32(kFixedOne / s + 0.5); }
 
 std::optional<std::int32_t> percent_units(double percent) {
   if (!(percent >= 0.0 && percent <= 100.0)) return std::nullopt;
-  return real_to_i32(percent * kPercentUnits + 0.5);
+  return truncate_to_i32(percent * kPercentUnits + 0.5);
 }
 
 }  // namespace bgl

@@ -16,8 +16,6 @@
 #include <span>
 #include <string_view>
 
-#include "common/bgl_units.h"
-
 namespace bgl {
 
 // ---- operand kinds ----------------------------------------------------------
@@ -146,8 +144,10 @@ std::optional<ParsedReal> parse_source_real(std::string_view text);
 std::int32_t parse_source_latitude(std::string_view text, int shift);
 std::int32_t parse_source_longitude(std::string_view text, int shift);
 
-// Conversions of the statements' reals into fields, beside those of
-// bgl_units.h (real_to_i32, angle_units, latitude_units, …).
+// Truncation toward zero keeping the low 32 bits; NaN and values beyond 64
+// bits give 0.
+std::int32_t truncate_to_i32(double v);
+std::int32_t angle_units(double degrees);
 std::int32_t fixed_units(double v, double one);          // truncated
 std::int32_t fixed_rounded_units(double v, double one);  // plus 0.5, truncated
 std::int32_t distance_units(double d);
@@ -158,6 +158,9 @@ std::optional<std::int32_t> percent_units(double percent);
 inline constexpr double kFixedOne = 65536.0;
 inline constexpr double kAccelOne = 4096.0;
 inline constexpr double kVectorScale = 32767.0;
+inline constexpr double kAngleUnitsPerDegree = 182.0388888888889;  // 32767 / 180
+inline constexpr double kLatitudeUnits90 = 1280224000.0;
+inline constexpr double kLongitudeUnits180 = 2147483647.0;
 inline constexpr double kPercentUnits = 327.67;
 
 }  // namespace bgl

@@ -70,12 +70,12 @@ std::optional<std::string> coordinate_text(std::int64_t lo, std::int64_t hi, int
 }  // namespace
 
 std::optional<std::string> latitude_text(std::int64_t lo, std::int64_t hi, int shift) {
-  return coordinate_text(lo, hi, shift, bgl::kLatitudeFactor / 90.0, "N", "S",
+  return coordinate_text(lo, hi, shift, bgl::kLatitudeUnits90 / 90.0, "N", "S",
                          [&](const std::string& t) { return bgl::parse_source_latitude(t, shift); });
 }
 
 std::optional<std::string> longitude_text(std::int64_t lo, std::int64_t hi, int shift) {
-  return coordinate_text(lo, hi, shift, bgl::kLongitudeFactor / 180.0, "E", "W",
+  return coordinate_text(lo, hi, shift, bgl::kLongitudeUnits180 / 180.0, "E", "W",
                          [&](const std::string& t) { return bgl::parse_source_longitude(t, shift); });
 }
 

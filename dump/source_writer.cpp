@@ -170,13 +170,18 @@ class SourceWriter {
   void latrange() {
     std::optional<std::pair<std::int16_t, std::int16_t>> common, visual;
     for (const Section& s : f_.sections) {
+      bool differs = false;
       for (const DirectoryEntry& d : s.directory) {
         if (d.kind != "BAND" || d.fields.size() < 3) continue;
         auto v = std::make_pair(static_cast<std::int16_t>(std::stoi(d.fields[1].value)),
                                 static_cast<std::int16_t>(std::stoi(d.fields[2].value)));
         auto& slot = s.number == 9 ? visual : common;
         if (!slot) slot = v;
-        else if (*slot != v) cannot(d.offset, "band entries of different latitude ranges in one section");
+        else if (*slot != v && !differs) {
+          differs = true;
+          cannot(d.offset, fmt("section %d: band entries of latitude ranges other than the first; one LATRANGE( "
+                               "serves them all", s.number));
+        }
       }
     }
     if (!common) common = visual;
@@ -249,6 +254,9 @@ class SourceWriter {
 
   // Each index entry in index order, followed by its blocks.
   void synth_section(int number) {
+    std::vector<std::vector<std::size_t>> blocks(f_.records.size());
+    for (std::size_t i = 0; i < f_.records.size(); ++i)
+      if (f_.records[i].section == number && f_.records[i].parent >= 0) blocks[static_cast<std::size_t>(f_.records[i].parent)].push_back(i);
     bool any = false;
     for (std::size_t i = 0; i < f_.records.size(); ++i) {
       const Record& r = f_.records[i];
@@ -256,13 +264,13 @@ class SourceWriter {
       if (!any) out_.printf("\n; section %d: %s\n", number, bgl::kSections[number].name);
       any = true;
       record(r);
-      for (const Record& b : f_.records)
-        if (b.parent == static_cast<int>(i)) record(b);
+      for (std::size_t b : blocks[i]) record(f_.records[b]);
     }
   }
 
   void block(const AreaBlock& b) {
-    for (const DisasmLine& line : b.disassembly.lines) {
+    const BlockDisassembly d = block_disassembly(b);
+    for (const DisasmLine& line : d.lines) {
       if (!line.comment.empty()) out_.printf("; %s\n", line.comment.c_str());
       if (!line.label.empty()) {
         out_.printf(":%s\n", line.label.c_str());
@@ -355,8 +363,12 @@ class SourceWriter {
       why = "record of a length that its statement does not write";
       return false;
     }
-    if (r.layout == &bgl::kMenuGroupLayout && (r.bytes[27] != 0 || bgl::get_i32(r.bytes.data() + 3) != 29)) {
+    if (r.layout == &bgl::kMenuGroupLayout && r.bytes[27] != 0) {
       why = "menu group that MENU( does not write";
+      return false;
+    }
+    if (r.layout == &bgl::kMenuGroupLayout && menu_groups_++ > 0) {
+      why = "group: a source has one menu, so its entries join the first";
       return false;
     }
     return true;
@@ -364,7 +376,7 @@ class SourceWriter {
 
   void record(const Record& r) {
     if (!r.layout) {
-      cannot(r.offset, fmt("record of kind %s, which no statement writes", r.fields.empty() ? "?" : r.fields[0].value.c_str()));
+      cannot(r.offset, fmt("record of kind %s, which no statement writes", std::to_string(r.bytes.empty() ? 0 : r.bytes[0]).c_str()));
       return;
     }
     std::string why;
@@ -408,6 +420,7 @@ class SourceWriter {
   Console& out_;
   Console& notes_;
   int count_ = 0;
+  int menu_groups_ = 0;
   std::uint32_t chunk_block_ = 0;
   std::string latrange_after_block_;
   std::string latrange_after_;
