@@ -68,6 +68,22 @@ inline constexpr Row kRows[] = {
     {"EXIT", "", D},
 };
 
+// Statements that fill the records of the navigation and menu sections,
+// written outside the blocks. Operand letters as above, and:
+//   F VOR/ILS frequency   K NDB frequency   C radio frequency   I ident
+//   T text word           w runway designator
+inline constexpr Row kRecordRows[] = {
+    {"VOR(", "FdhaITyxda", 0},
+    {"ILS(", "FdhaITyxdryxdd", 0},
+    {"NDB(", "KdITyxd", 0},
+    {"OM(", "yxd", 0},
+    {"MM(", "yxd", 0},
+    {"IM(", "yxd", 0},
+    {"LANDME(", "yxrwyxrwT", 0},
+    {"ATIS(", "dyxCdwwwT", 0},
+    {"HDVAL(", "d[d]", 0},
+};
+
 inline constexpr const char* kRunwayOptions[] = {
     "ALT r", "HEAD a", "LEN d", "WID d", "ID w", "SURF b", "MARKERS h", "LIGHTS h", "THRFLG h", "I1 d",
     "I2 d", "C3 d", "THROFFN d", "EXTN d", "THRLIGHTSN h", "APRLN b", "STROBESN b", "VASIBARSN b",
@@ -86,6 +102,8 @@ inline constexpr const char* kGears[] = {"UP", "DOWN", "5", "300", "X"};
 inline constexpr const char* kObjects[] = {"BOAT", "CESSNA", "TRUCK", "12", "0FE0B", "PLANE"};
 inline constexpr const char* kRunwayIds[] = {"09L", "27R", "36C", "0", "18", "37", "9X"};
 inline constexpr const char* kSides[] = {"R40", "L40", "40", "-7", "X3"};
+inline constexpr const char* kIdents[] = {"TVX", "AB", "IAPR", "X", "IDENTLONG"};
+inline constexpr const char* kTexts[] = {"Field", "My_VOR", "Approach_{runway}_27", "Info_%A", "x"};
 
 class Generator {
  public:
@@ -100,6 +118,9 @@ class Generator {
     for (int i = 0; i < blocks; ++i) {
       const int k = pick(0, 5);
       text += block(k < 3 ? AreaKind::Visual : k < 5 ? AreaKind::Dynamic : AreaKind::Area16);
+      for (int n = pick(0, 2); n > 0; --n) {
+        text += statement(kRecordRows[pick(0, static_cast<int>(std::size(kRecordRows)) - 1)]) + "\n";
+      }
     }
     if (chance(3)) text += "COPYRIGHT( Random scenery " + std::to_string(pick(0, 999)) + " )\n";
     return text;
@@ -210,6 +231,11 @@ class Generator {
       case 'v': return any(kSides);
       case 'e': return pair(any(kRunwayOptions));
       case 'k': return pair(any(kLightOptions));
+      case 'F': return std::to_string(pick(108, 117)) + "." + std::to_string(pick(0, 9)) + std::to_string(pick(0, 9));
+      case 'K': return std::to_string(pick(190, 1750)) + (chance(2) ? ".5" : "");
+      case 'C': return std::to_string(pick(118, 136)) + "." + std::to_string(pick(0, 99));
+      case 'I': return any(kIdents);
+      case 'T': return any(kTexts);
       case 'q': return pair(any(kRefOptions));
       default: return std::string(1, letter);  // a literal, e.g. a reference-point type
     }
