@@ -169,14 +169,22 @@ std::string first_message(const std::vector<std::string>& reports) {
   return "Parameter error in";
 }
 
+// The name in a "<kind> file <name>" info string, or empty.
+std::string shown_file(const std::string& info) {
+  std::stringstream words(info);
+  std::string kind, file, name, rest;
+  words >> kind >> file >> name;
+  return file == "file" && !(words >> rest) ? name : "";
+}
+
 TEST(Reference, EveryExampleAssemblesAsItsEntrySays) {
   int examples = 0;
   for (const Entry& e : reference().entries) {
     std::map<std::string, std::string> files;
     for (const CodeBlock& b : e.blocks) {
       // "scn file NAME" gives a file that the examples after it read.
-      if (b.info.rfind("scn file ", 0) == 0) {
-        files[trim(b.info.substr(9))] = b.text;
+      if (const std::string name = shown_file(b.info); !name.empty()) {
+        files[name] = b.text;
         continue;
       }
       if (b.info != "scn" && b.info != "scn error") continue;
@@ -200,6 +208,19 @@ TEST(Reference, EveryExampleAssemblesAsItsEntrySays) {
   EXPECT_GT(examples, 0);
 }
 
+TEST(Tutorial, ShowsTheFilesAsTheyAre) {
+  const Document doc = parse_document(read_text(TORVEX_TUTORIAL_MD));
+  int shown = 0;
+  for (const CodeBlock& b : doc.blocks) {
+    const std::string name = shown_file(b.info);
+    if (name.empty()) continue;
+    ++shown;
+    EXPECT_EQ(b.text, read_text(std::string(TORVEX_TUTORIAL_DIR) + "/" + name))
+        << name << " as shown at line " << b.line << " of docs/tutorial.md";
+  }
+  EXPECT_GT(shown, 0);
+}
+
 // The tutorial's sessions: fenced "console" blocks of commands (lines that
 // begin with "$ ") each followed by what it prints after the banner, run in
 // order in one directory holding the tutorial's files. "$ echo $?" shows the
@@ -211,7 +232,15 @@ TEST(Tutorial, SessionsPrintWhatTheTutorialShows) {
   fs::create_directories(dir);
   ASSERT_TRUE(fs::is_directory(TORVEX_TUTORIAL_DIR));
   for (const auto& f : fs::directory_iterator(TORVEX_TUTORIAL_DIR)) fs::copy(f.path(), dir / f.path().filename());
-  const fs::path old = fs::current_path();
+  // Back to the old directory however the test ends.
+  struct Restore {
+    fs::path old = fs::current_path();
+    fs::path dir;
+    ~Restore() {
+      fs::current_path(old);
+      fs::remove_all(dir);
+    }
+  } restore{fs::current_path(), dir};
   fs::current_path(dir);
 
   int commands = 0;
@@ -248,8 +277,6 @@ TEST(Tutorial, SessionsPrintWhatTheTutorialShows) {
       EXPECT_EQ(printed, shown) << console.text();
     }
   }
-  fs::current_path(old);
-  fs::remove_all(dir);
   EXPECT_GT(commands, 0);
 }
 
