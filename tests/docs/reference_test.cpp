@@ -141,6 +141,30 @@ TEST(Reference, EveryKeywordOfTheCommandTableHasAnEntry) {
   EXPECT_TRUE(missing.empty()) << "keywords without an entry in docs/reference.md:" << missing;
 }
 
+// The other way round: an entry heading that begins with a keyword names
+// only keywords of the table, so a misspelt entry cannot stand in for one,
+// and no keyword has two entries.
+TEST(Reference, EveryEntryNamesKeywordsOfTheCommandTableOnce) {
+  std::string unknown, twice;
+  std::map<std::string, int> seen;
+  for (const Entry& e : reference().entries) {
+    if (e.heading.rfind("`", 0) != 0) continue;
+    for (const std::string& word : e.keywords) {
+      if (++seen[word] == 2) twice += " " + word;
+      bool found = false;
+      for (int r = 0; r < kCommandRows && !found; ++r) {
+        const std::string keyword = kCommandTable[r].keyword;
+        if (keyword.empty()) continue;
+        const std::string fixed = keyword.back() == '*' ? keyword.substr(0, keyword.size() - 1) : keyword;
+        found = keyword.back() == '*' ? word.compare(0, fixed.size(), fixed) == 0 : word == keyword;
+      }
+      if (!found) unknown += " " + word;
+    }
+  }
+  EXPECT_TRUE(unknown.empty()) << "entries for words that are no keyword of the table:" << unknown;
+  EXPECT_TRUE(twice.empty()) << "keywords with more than one entry:" << twice;
+}
+
 // Console lines that report something, without the banner (up to the first
 // empty line), the frequency line, the section statistics and the buffer line.
 std::vector<std::string> report_lines(const std::string& console) {
