@@ -4,11 +4,11 @@
 #include <new>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/geometry_state.h"
-#include "assembler/area/label_state.h"
 #include "assembler/area/labels.h"
 #include "assembler/area/vectors.h"
-#include "assembler/core/command_table.h"
+#include "assembler/core/geometry_state.h"
+#include "assembler/core/keywords.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -145,7 +145,7 @@ bool point_vector(AssemblerState& s, std::uint16_t flags, const ShortVector& poi
       break;
     }
     default:
-      s.param_error = true;
+      report_fault(s);
       return false;
   }
   // U and D orient the vectors taken from the axis letters; an angle pair
@@ -204,7 +204,7 @@ const char* handle_refpoint(AssemblerState& s, const char* ops) {
   bgl::put_i32(record + kRecLongitude, longitude);
   p = next_word(p);
 
-  if (s.pass_id == 6) {
+  if (s.pass_id == PassId::Section16) {
     const std::int32_t* b = s.area.bounds16;
     if (latitude > b[kBoundNorth] || latitude < b[kBoundSouth] || longitude > b[kBoundEast] ||
         longitude < b[kBoundWest]) {
@@ -242,7 +242,7 @@ const char* handle_refpoint(AssemblerState& s, const char* ops) {
       std::memcpy(code + 2, record + kRecPosition, kRecordSize - kRecPosition);
     }
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }
 
@@ -298,7 +298,7 @@ const char* handle_vecpoints(AssemblerState& s, const char* ops) {
     ++count;
   }
   if (head) bgl::put_i16(head + 4, count);
-  if (count < kMinVecPoints || *p != ')') s.param_error = true;
+  if (count < kMinVecPoints || *p != ')') report_fault(s);
   return p;
 }
 
@@ -308,10 +308,10 @@ const char* handle_autopoints(AssemblerState& s, const char* ops) {
   if (code) bgl::put_u16(code, kAutoPointsOpcode);
   const char* p = ops;
   for (int i = 0; i < kAutoPointsValues; ++i) {
-    if (*p == ')') s.param_error = true;
+    if (*p == ')') report_fault(s);
     if (code) bgl::put_u16(code + 2 + 2 * i, read_word(p));
     p = next_word(p);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }

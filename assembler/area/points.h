@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "assembler/core/messages.h"
+
 struct AssemblerState;
 
 const char* handle_refpoint(AssemblerState& s, const char* ops);
@@ -29,13 +31,3 @@ std::int32_t parse_scale_factor(AssemblerState& s, const char* p);
 bool starts_with_letter(const char* p);
 // True when the word at `p` is empty or begins with ')': the end of a list.
 bool at_list_end(const char* p);
-
-// Messages of the point statements.
-inline constexpr const char kCannotGenerateAutovectors[] = "cannot generate autovectors";
-inline constexpr const char kAutoVectorOverflow[] = "overflow auto vector table ...";
-inline constexpr const char kScaleFactorZero[] = "scalefactor cannot be 0";
-inline constexpr const char kRefPointOutOfArea[] = "RefPoint out of area";
-inline constexpr const char kInvalidOption[] = "invalid option";
-inline constexpr const char kIllegalRefPointType[] = "illegal RefPoint type";
-// Also given for a point list whose first index is negative.
-inline constexpr const char kInvalidPointIndex[] = "invalid point index";

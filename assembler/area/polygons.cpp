@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/geometry_state.h"
-#include "assembler/area/label_state.h"
 #include "assembler/area/labels.h"
 #include "assembler/area/points.h"
 #include "assembler/area/vectors.h"
+#include "assembler/core/geometry_state.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -192,7 +192,7 @@ const char* handle_vecpoly(AssemblerState& s, const char* ops) {
       if (code) bgl::put_i16(code + 4 + 2 * numbers, read_int16(p));
       p = next_word(p);
     }
-    if (numbers != kVecPolyNumbers) s.param_error = true;
+    if (numbers != kVecPolyNumbers) report_fault(s);
   }
   const IndexList list = read_index_list(s, p, ListItems::Indices, false);
   check_polygon_list(s, list);
@@ -232,7 +232,7 @@ const char* handle_texpolyshading(AssemblerState& s, const char* ops) {
     const ShortVector v = read_vector_operands(s, p);
     if (code) put_vector(code + 2, v);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }
 
@@ -276,6 +276,6 @@ const char* handle_vectorjump(AssemblerState& s, const char* ops) {
     }
     p = next_word(p);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }

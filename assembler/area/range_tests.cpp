@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/label_state.h"
 #include "assembler/area/labels.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -24,7 +24,7 @@ bool above_blank(char c) { return static_cast<unsigned char>(c) > 0x20; }
 // on the closing parenthesis stays there, so missing operands read as 0.
 const char* step(AssemblerState& s, const char* p, int mode) {
   if (*p == ')') {
-    if (mode == 2) s.param_error = true;
+    if (mode == 2) report_fault(s);
     return p;
   }
   return next_operand(s, p, mode);
@@ -35,11 +35,11 @@ const char* step(AssemblerState& s, const char* p, int mode) {
 template <typename Read>
 const char* read_fixed_list(AssemblerState& s, const char* p, int count, Read read) {
   for (int i = 0; i < count; ++i) {
-    if (*p == ')') s.param_error = true;
+    if (*p == ')') report_fault(s);
     read(i, p);
     if (*p != ')') p = next_word(p);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }
 

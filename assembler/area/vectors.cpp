@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "assembler/area/geometry_state.h"
+#include "assembler/core/geometry_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -66,7 +66,7 @@ std::int32_t parse_plane_distance(const char* p) {
 bool store_unit_vector(AssemblerState& s, ShortVector& v, const RealVector& r) {
   const double len = std::sqrt(r.y * r.y + r.x * r.x + r.z * r.z);
   if (!(std::fabs(len) > kNullVectorLimit)) {
-    s.out.printf("%s", kNullVector);
+    report_warning(s, "%s", kNullVector);
     return false;
   }
   v.w0 = to_word(r.x / len * kVectorScale);

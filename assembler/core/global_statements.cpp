@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -27,11 +28,7 @@ constexpr std::size_t kSideValue = 161;          // int16
 constexpr std::size_t kSideRecordBounds = 163;   // 4 x int32, second coordinate group
 constexpr std::size_t kSideRecordEnd = 179;      // uint8, 0
 
-constexpr const char kSideIsSource[] = "file is the source file, not overwritten";
-constexpr const char kSideIsOutput[] = "file is the output file, not overwritten";
-constexpr const char kSideIsOpenInput[] = "file is being read, not overwritten";
-
-bool acts_once(const AssemblerState& s) { return s.pass_id == 1; }
+bool acts_once(const AssemblerState& s) { return s.pass_id == PassId::VorIls; }
 
 void put_bounds(std::uint8_t* dest, const std::int32_t bounds[4]) {
   for (int i = 0; i < 4; ++i) bgl::put_i32(dest + 4 * i, bounds[i]);
@@ -123,9 +120,8 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
   }
   std::FILE* f = std::fopen(name, "wb");
   if (!f) {
-    s.out.printf("cannot write \"%s\"\n", name);
-    ++s.error_count;
-    s.param_error = true;
+    report_run_error(s, kCannotWriteFormat, name);
+    report_fault(s);
     return ops;
   }
 
@@ -145,9 +141,8 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
   bool written = std::fwrite(area.data(), 1, area.size(), f) == area.size();
   written = (std::fclose(f) == 0) && written;
   if (!written) {
-    s.out.printf("cannot write \"%s\"\n", name);
-    ++s.error_count;
-    s.param_error = true;
+    report_run_error(s, kCannotWriteFormat, name);
+    report_fault(s);
   }
   return p;
 }

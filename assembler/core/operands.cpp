@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 
 namespace {
@@ -14,9 +15,6 @@ namespace {
 constexpr double kLatitudeFactor = 1280224000.0;  // 90 degrees
 constexpr double kLongitudeFactor = 2147483647.0;  // 180 degrees
 constexpr double kAngleUnitsPerDegree = 182.0388888888889;  // 32767 / 180
-
-constexpr const char kRunwayRangeMessage[] = "runway number out of range";
-constexpr const char kRunwaySideMessage[] = "Illegal runway identifier";
 
 unsigned char uc(char c) { return static_cast<unsigned char>(c); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -195,8 +193,8 @@ const char* next_word(const char* p) { return skip_blanks(skip_word(p)); }
 const char* next_operand(AssemblerState& s, const char* p, int mode, char c) {
   if (!p) return nullptr;
   p = next_word(p);
-  if (mode == 1 && *p != c) s.param_error = true;
-  if (mode == 2 && *p == c) s.param_error = true;
+  if (mode == 1 && *p != c) report_fault(s);
+  if (mode == 2 && *p == c) report_fault(s);
   return p;
 }
 
@@ -361,7 +359,7 @@ const char* parse_bounds(AssemblerState& s, const char* p, std::int32_t out[4], 
   p = next_word(p);
   std::int32_t lon2 = parse_longitude(p, 0);
   p = next_word(p);
-  if (check_close && *p != ')') s.param_error = true;
+  if (check_close && *p != ')') report_fault(s);
 
   if (lat2 > lat1) std::swap(lat1, lat2);
   if (!keep_longitude_order && lon2 > lon1) std::swap(lon1, lon2);

@@ -73,6 +73,6 @@ const char* emit_dynamic_fields(AssemblerState& s, const char* ops, const DynLay
     store_field(s, ins.at(offset), layout.fields[read], p);
     offset += field_width(layout.fields[read]);
   }
-  if (read != layout.count) s.param_error = true;
+  if (read != layout.count) report_fault(s);
   return p;
 }

@@ -221,7 +221,7 @@ void read_options(AssemblerState& s, OperandScan& scan, InstructionBytes& code, 
     // A value due on ')' is missing. One due at the end of the text reads as
     // 0 and is left to the statement's own end rule: RUNWAYDATA( demands the
     // ')', RUNWAYLIGHTS( checks nothing there.
-    if (scan.at_close()) s.param_error = true;
+    if (scan.at_close()) report_fault(s);
     store(code, *f, convert(s, scan.pos(), f->conversion));
     scan.next(OperandScan::Then::kAny);
   }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::int16_t kMenuPass = 7;
 constexpr std::size_t kGroupRecordSize = 28;
 constexpr std::size_t kEntryHeadSize = 27;
 
@@ -57,7 +56,7 @@ const char* write_menu_entry(AssemblerState& s, const char* p) {
 }  // namespace
 
 const char* handle_menu(AssemblerState& s, const char* ops, int mode) {
-  if (s.pass_id != kMenuPass) return ops;
+  if (s.pass_id != PassId::Menu) return ops;
   NavState& nav = s.nav;
   const bool is_entry = mode == 2;
   if (is_entry != (nav.menu_state == 1)) {

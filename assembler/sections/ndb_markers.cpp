@@ -2,19 +2,16 @@
 
 #include <cstring>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
+#include "assembler/core/pass_store.h"
 #include "assembler/core/state.h"
-#include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
 
 namespace {
 
-constexpr char kMissingParen[] = "missing ')'";
 constexpr char kNdbLabel[] = "NDB     ";
 constexpr char kMarkersLabel[] = "Sect.16 ";
-
-constexpr std::int16_t kNdbPass = 5;
-constexpr std::int16_t kMarkersPass = 6;
 
 constexpr std::uint8_t kNdbKind = 1;
 constexpr std::uint8_t kMarkerKind = 4;  // entry kind of all three marker statements
@@ -51,7 +48,7 @@ std::int32_t parse_scaled_256(const char* p) { return real_to_i32(parse_real(p) 
 }  // namespace
 
 const char* handle_ndb(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kNdbPass || !has_room(s, bgl::kNdbRecordSize)) return ops;
+  if (s.pass_id != PassId::Ndb || !has_room(s, bgl::kNdbRecordSize)) return ops;
   std::uint8_t rec[bgl::kNdbRecordSize] = {};
   rec[0] = 4;
   // 385.5 -> 0x0385 and 5: the digits as hex, the tenth in its own byte
@@ -80,7 +77,7 @@ const char* handle_ndb(AssemblerState& s, const char* ops) {
 }
 
 const char* handle_marker(AssemblerState& s, const char* ops, int marker_kind) {
-  if (s.pass_id != kMarkersPass || !has_room(s, kMarkerRecordSize)) return ops;
+  if (s.pass_id != PassId::Section16 || !has_room(s, kMarkerRecordSize)) return ops;
   std::uint8_t rec[kMarkerRecordSize] = {};
   rec[0] = static_cast<std::uint8_t>(marker_kind);
   rec[1] = kMarkerRecordSize;
@@ -96,7 +93,7 @@ const char* handle_marker(AssemblerState& s, const char* ops, int marker_kind) {
 }
 
 const char* handle_landme(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kMarkersPass || !has_room(s, kLandMeRecordSize)) return ops;
+  if (s.pass_id != PassId::Section16 || !has_room(s, kLandMeRecordSize)) return ops;
   std::uint8_t rec[kLandMeRecordSize] = {};
   rec[0] = kLandMeKind;
   rec[1] = kLandMeRecordSize;
@@ -118,7 +115,7 @@ const char* handle_landme(AssemblerState& s, const char* ops) {
 
   // The text runs to ")" and needs a blank before it, like a last operand.
   p = next_operand(s, p, 2);
-  if (!is_letter(*p)) s.param_error = true;
+  if (!is_letter(*p)) report_fault(s);
   int text_length = copy_text_to_paren(text_at(rec, 22), p, kLandMeTextWidth);
   p = next_operand(s, p + text_length, 1);
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <numbers>
 
-#include "assembler/core/driver_stats.h"
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
@@ -15,12 +15,8 @@
 
 namespace {
 
-constexpr char kVorOverflow[] = "VOR -> Table overflow\a";
-constexpr char kIlsOverflow[] = "ILS -> Table overflow\a";
-constexpr char kNoFrequencyTable[] = "no space for frequency entry table";
 constexpr char kStatsLabel[] = "VOR/ILS ";
 
-constexpr std::int16_t kRadioAidPass = 1;
 constexpr std::uint8_t kRadioAidKind = 4;
 constexpr std::uint8_t kVorTag = 4;
 constexpr std::uint8_t kIlsTag = 5;
@@ -74,7 +70,7 @@ void keep_radio_aid(AssemblerState& s, const std::uint8_t* rec, std::size_t leng
   PassStore& st = s.store;
   st.record_bytes += static_cast<std::int32_t>(length);
   if (st.entry_count >= kMaxPassEntries || st.free_bytes() < length) {
-    s.out.printf("%s\n", overflow);
+    report_warning(s, "%s", overflow);
     return;
   }
   std::memcpy(st.next_record(), rec, length);
@@ -84,7 +80,7 @@ void keep_radio_aid(AssemblerState& s, const std::uint8_t* rec, std::size_t leng
 }
 
 const char* handle_radio_aid(AssemblerState& s, const char* ops, bool ils) {
-  if (s.pass_id != kRadioAidPass) return ops;
+  if (s.pass_id != PassId::VorIls) return ops;
   std::uint8_t rec[bgl::kIlsRecordSize] = {};
   rec[0] = ils ? kIlsTag : kVorTag;
   std::uint16_t freq = parse_freq_hundredths(ops);
@@ -134,11 +130,7 @@ void write_vor_ils_section(AssemblerState& s, std::int32_t section_start) {
   std::unique_ptr<std::uint8_t[]> index(new (std::nothrow) std::uint8_t[index_size]());
   if (!index) {
     // Counted and shown here, so that no later statement is reported with it.
-    report_error(s, kNoFrequencyTable);
-    s.out.printf("%s\n", kNoFrequencyTable);
-    s.exit_code = 1;
-    s.param_error = false;
-    s.error_message = nullptr;
+    report_run_error(s, "%s", kNoFrequencyTable);
     return;
   }
   for (std::size_t i = 0; i < n; ++i) index[i * bgl::kFreqIndexEntrySize] = bgl::kFreqIndexTag;

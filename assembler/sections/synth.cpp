@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "assembler/core/driver_stats.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr std::int16_t kSynthPass = 3;
 constexpr std::uint8_t kBlockTag = 4;
 constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(kRecordStoreSize);
 
@@ -35,7 +33,7 @@ int entries_of_group(const PassStore& st, std::uint8_t group) {
 }  // namespace
 
 const char* handle_synth(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kSynthPass) return ops;
+  if (s.pass_id != PassId::Synth) return ops;
   PassStore& st = s.store;
   const char* p = ops;
   // the group is the low 8 bits of the operand
@@ -67,7 +65,7 @@ const char* handle_synth(AssemblerState& s, const char* ops) {
 }
 
 const char* handle_block(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kSynthPass) return ops;
+  if (s.pass_id != PassId::Synth) return ops;
   PassStore& st = s.store;
   // a full store drops the block without a message
   if (st.record_bytes + static_cast<std::int32_t>(bgl::kSynthBlockSize) >= kStoreSize) return ops;
