@@ -17,6 +17,7 @@ Report located(const AssemblerState& s, ReportKind kind) {
   Report r;
   r.kind = kind;
   r.line = s.line_number;
+  r.row = s.statement_row;
   if (s.macro_active) {
     r.source = SourceKind::Macro;
     r.file_name = s.macro_name;
@@ -111,12 +112,11 @@ void report_unknown_command(AssemblerState& s, const char* statement) {
   emit(s, r);
 }
 
-void report_statement_end(AssemblerState& s, const char* excerpt, int row) {
+void report_statement_end(AssemblerState& s, const char* excerpt) {
   if (!s.param_error) return;
   s.exit_code = 1;
   Report r = located(s, s.error_message ? ReportKind::StatementError : ReportKind::StatementFault);
   r.excerpt = excerpt;
-  r.row = row;
   if (s.error_message) r.message = s.error_message;
   emit(s, r);
   s.param_error = false;

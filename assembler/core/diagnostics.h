@@ -31,7 +31,7 @@ struct Report {
   int line = 0;
   std::string message;  // the message, or empty
   std::string excerpt;  // the statement as read, for statement reports and unknown commands
-  int row = -1;         // the keyword row of the statement, -1 when unknown
+  int row = -1;         // keyword row of the statement being run, -1 when none or unknown
 };
 
 // Prints a report in the classic console text.
@@ -52,6 +52,6 @@ void report_warning(AssemblerState& s, const char* format, ...) __attribute__((f
 // The dispatcher's reports at the end of a statement: an unknown command, and
 // the statement's error if one was recorded (which is then cleared).
 void report_unknown_command(AssemblerState& s, const char* statement);
-void report_statement_end(AssemblerState& s, const char* excerpt, int row);
+void report_statement_end(AssemblerState& s, const char* excerpt);
 // True (and reported, once) when the error count has passed the limit.
 bool report_error_limit(AssemblerState& s);

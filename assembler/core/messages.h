@@ -12,7 +12,14 @@ inline constexpr const char kParameterErrorInMacroFormat[] = "Parameter error in
 inline constexpr const char kParameterErrorInIncludeFormat[] = "Parameter error in include file %s  line %d\n";
 inline constexpr const char kParameterErrorInMainFormat[] = "Parameter error in line %d\n";
 inline constexpr const char kTooManyErrors[] = "too many errors, programm aborted!";
-// Side files and the run as a whole
+// The run as a whole
+inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
+inline constexpr const char kUsage[] = "\n\tusage: TORVEX <input_file> <output.bgl>\n\n";
+inline constexpr const char kSourceNotFoundFormat[] = " -> %s not found";
+inline constexpr const char kOutputIsSourceFormat[] = " -> output file \"%s\" is the source file, not overwritten";
+inline constexpr const char kInitialisationError[] = "Initialisation ERROR";
+inline constexpr const char kNoOutput[] = "cannot open output file";  // counted, not shown
+inline constexpr const char kErrorWritingFormat[] = " -> error writing \"%s\"";
 inline constexpr const char kCannotWriteFormat[] = "cannot write \"%s\"";
 inline constexpr const char kIncludeNotFoundFormat[] = "Include file \"%s\" not found\a";
 inline constexpr const char kMacroNotFoundFormat[] = "  -> Macro file \"%s\" not found";
@@ -129,6 +136,3 @@ inline constexpr const char kInvalidFunctionCode[] = "invalid function code";
 
 // Dynamic control
 inline constexpr const char kInvalidObjectCode[] = "invalid object code";
-
-// The run
-inline constexpr const char kNoOutput[] = "cannot open output file";

@@ -53,6 +53,7 @@ struct AssemblerState {
   int exit_code = 0;
   bool aborted = false;  // more than kMaxErrors counted: the run ends now
   ReportRenderer render_report = render_classic;
+  int statement_row = -1;  // keyword row of the statement being run, -1 between statements
 
   // files
   std::FILE* main_input = nullptr;

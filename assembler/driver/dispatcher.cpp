@@ -32,6 +32,7 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
   const char* ops = text[0] == ':' ? text : next_word(text);
   const CommandEntry* e = row >= 0 ? &kCommandTable[row] : nullptr;
   const bool acts = e && row_active(*e, s.pass_mask_a, s.pass_mask_b);
+  s.statement_row = row;
 
   // MIF( and MELSE read further statements into the same buffer while they
   // skip, so their text is kept before the handler runs; every other
@@ -52,7 +53,8 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
     report_unknown_command(s, statement);
   }
 
-  report_statement_end(s, reads_ahead ? kept : statement, row);
+  report_statement_end(s, reads_ahead ? kept : statement);
+  s.statement_row = -1;
 
   if (s.current_input && input_at_end(s.current_input)) {
     if (s.macro_active) end_macro(s);

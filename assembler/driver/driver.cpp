@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
 
 // Every finish action takes the output position at which the pass began.
 template <void (*F)(AssemblerState&)>
@@ -134,10 +133,10 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
     std::snprintf(s.output_path, sizeof s.output_path, "%s", argc > 2 ? argv[2] : "noname.bgl");
     if (same_file(s.output_path, s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
-      s.out.printf(" -> output file \"%s\" is the source file, not overwritten\n", s.output_path);
+      report_warning(s, kOutputIsSourceFormat, s.output_path);
       s.exit_code = 1;
     } else if (!initialise(s)) {
-      s.out.printf("Initialisation ERROR\n");
+      report_warning(s, "%s", kInitialisationError);
       s.exit_code = 1;
     } else {
       bool first = true;
@@ -158,15 +157,15 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
       write_failed |= std::fclose(s.output_file) != 0;
       s.output_file = nullptr;
       if (write_failed) {
-        s.out.printf(" -> error writing \"%s\"\n", s.output_path);
+        report_warning(s, kErrorWritingFormat, s.output_path);
         s.exit_code = 1;
       }
     }
     if (s.aborted) return 1;
   } else if (argc > 1) {
-    s.out.printf(" -> %s not found\n", argv[1]);
+    report_warning(s, kSourceNotFoundFormat, argv[1]);
   } else {
-    s.out.printf("\n\tusage: TORVEX <input_file> <output.bgl>\n\n");
+    s.out.printf("%s", kUsage);
   }
 
   s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
