@@ -171,14 +171,14 @@ const char* handle_area(AssemblerState& s, const char* ops) {
   const char* p = ops;
   const auto type = static_cast<std::uint8_t>(parse_hex(p));
   if (type != 5 && type != 8 && type != 11) report_error(s, kInvalidTypeMessage);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const std::int32_t lat = parse_latitude(p, 7);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const std::int32_t lon = parse_longitude(p, 0);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const auto range = static_cast<std::uint8_t>(parse_long(p));
   if (range == 0) report_error(s, kInvalidRangeMessage);
-  p = next_operand(s, p, 1);
+  p = next_operand(s, p, Follows::End);
 
   bgl::put_u8(h + 0, type);
   bgl::put_i32(h + 1, lat);
@@ -232,7 +232,7 @@ const char* handle_area15(AssemblerState& s, const char* ops) {
     second[kBoundSouth] = static_cast<std::int16_t>(second[kBoundSouth] - 325);
     second[kBoundEast] = static_cast<std::int16_t>(second[kBoundEast] + 273);
     second[kBoundWest] = static_cast<std::int16_t>(second[kBoundWest] - 273);
-    p = next_operand(s, p, 1);
+    p = next_operand(s, p, Follows::End);
   } else if (*p != ')') {
     std::int32_t read[4];
     p = parse_bounds(s, p, read, 16, 16, true);

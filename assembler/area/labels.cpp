@@ -199,7 +199,7 @@ std::uint16_t evaluate_offset_expression(const AssemblerState& s, const char* p,
       const char* after = p;
       const long number = parse_int_radix(p, radix, &after);
       if (after == p) break;
-      value = static_cast<std::uint32_t>(static_cast<unsigned long>(number));
+      value = low32(number);
       p = after;
     }
     total = subtract ? total - value : total + value;

@@ -17,8 +17,6 @@ constexpr double kElevationLimit = 90.0;
 constexpr double kHeadingLimit = 360.0;
 constexpr std::int16_t kUnit = 32767;
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A real that is known to lie within -32767 ... 32767 (or to be NaN) as a

@@ -89,9 +89,9 @@ const char* handle_header(AssemblerState& s, const char* ops) {
 
 const char* handle_latrange(AssemblerState& s, const char* ops) {
   std::int32_t first = parse_latitude(ops, 0);
-  const char* p = next_operand(s, ops, 2);
+  const char* p = next_operand(s, ops, Follows::More);
   std::int32_t second = parse_latitude(p, 0);
-  p = next_operand(s, p, 1);
+  p = next_operand(s, p, Follows::End);
   s.lat_range_high = bgl::high16(std::max(first, second));
   s.lat_range_low = bgl::high16(std::min(first, second));
   return p;
@@ -102,7 +102,7 @@ const char* handle_copyright(AssemblerState& s, const char* ops) {
   int n = copy_text_to_paren_z(s.copyright_text, ops, kCopyrightMax);
   // The check starts inside the word where the copy stopped and moves past
   // it, so an empty text, where that word is the ')' itself, fails it too.
-  return next_operand(s, ops + n, 1);
+  return next_operand(s, ops + n, Follows::End);
 }
 
 const char* handle_genincl(AssemblerState& s, const char* ops) {

@@ -114,7 +114,7 @@ void end_macro(AssemblerState& s) {
 
 const char* handle_mif(AssemblerState& s, const char* ops) {
   double v = parse_real(ops);
-  const char* p = next_operand(s, ops, 1);
+  const char* p = next_operand(s, ops, Follows::End);
   if (std::fabs(v) >= 0.0001) {
     ++s.mif_depth;
     return p;

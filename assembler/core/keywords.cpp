@@ -21,3 +21,11 @@ int match_keyword(const char* text, const char* keyword) {
   if (*k == '*' && ends_word(*t)) return 0;
   return (*k == 0 && ends_word(*t)) ? 0 : 1;
 }
+
+int lookup_option_keyword(const char* word, const OptionKeyword* table) {
+  if (!word || !table) return 0;
+  for (; table->keyword && table->keyword[0] != '\0'; ++table) {
+    if (match_keyword(word, table->keyword) == 0) return table->id;
+  }
+  return 0;
+}

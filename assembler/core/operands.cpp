@@ -17,7 +17,6 @@ constexpr double kLongitudeFactor = 2147483647.0;  // 180 degrees
 constexpr double kAngleUnitsPerDegree = 182.0388888888889;  // 32767 / 180
 
 unsigned char uc(char c) { return static_cast<unsigned char>(c); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Whitespace as the C locale classifies it.
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -190,11 +189,11 @@ const char* skip_word(const char* p) {
 
 const char* next_word(const char* p) { return skip_blanks(skip_word(p)); }
 
-const char* next_operand(AssemblerState& s, const char* p, int mode, char c) {
+const char* next_operand(AssemblerState& s, const char* p, Follows check, char c) {
   if (!p) return nullptr;
   p = next_word(p);
-  if (mode == 1 && *p != c) report_fault(s);
-  if (mode == 2 && *p == c) report_fault(s);
+  if (check == Follows::End && *p != c) report_fault(s);
+  if (check == Follows::More && *p == c) report_fault(s);
   return p;
 }
 
@@ -461,10 +460,11 @@ std::uint8_t parse_runway_number(AssemblerState& s, const char* p) {
   return static_cast<std::uint8_t>(value | side);
 }
 
-std::uint8_t* put_int24(std::uint8_t* dest, std::int32_t v) {
-  auto u = static_cast<std::uint32_t>(v);
-  dest[0] = static_cast<std::uint8_t>(u);
-  dest[1] = static_cast<std::uint8_t>(u >> 8);
-  dest[2] = static_cast<std::uint8_t>(u >> 16);
-  return dest + 3;
+std::int32_t parse_scale_factor(AssemblerState& s, const char* p) {
+  double scale = parse_real(p);
+  if (scale == 0.0) {
+    report_error(s, kScaleFactorZero);
+    scale = 1.0;
+  }
+  return real_to_i32(kFixedPointOne / scale + 0.5);
 }

@@ -51,7 +51,6 @@ constexpr std::int32_t kPaletteLength = 16;
 constexpr std::int32_t kPaletteNameField = 2;
 constexpr std::uint16_t kFullBrightness = 32767;
 
-std::uint16_t low16(long v) { return static_cast<std::uint16_t>(v); }
 
 // The scan over the operand words of one statement. An operand that stands
 // on the closing parenthesis or at the end of the text reads as 0; only the

@@ -68,7 +68,6 @@ class OperandScan {
     if (!at_close() && after) p_ = after;
   }
 
-  static std::uint32_t low32(long v) { return static_cast<std::uint32_t>(static_cast<unsigned long>(v)); }
 
  private:
   AssemblerState& s_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "assembler/area/points.h"
+#include "assembler/core/keywords.h"
 #include "assembler/core/messages.h"
 
 struct AssemblerState;

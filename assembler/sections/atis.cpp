@@ -69,17 +69,17 @@ const char* handle_atis(AssemblerState& s, const char* ops) {
   head[0] = 4;
   const auto op1 = static_cast<std::int16_t>(parse_long(p));
   head[9] = static_cast<std::uint8_t>(op1 / 2);
-  p = next_operand(s, p, 2);
-  put_int24(head + 3, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(head + 6, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(head + 3, parse_latitude(p, 8));
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(head + 6, parse_longitude(p, 8));
+  p = next_operand(s, p, Follows::More);
   bgl::put_u16(head + 1, parse_freq_bcd(p));
   for (int i = 0; i < 4; ++i) {
-    p = next_operand(s, p, 2);
+    p = next_operand(s, p, Follows::More);
     head[12 + i] = parse_runway_number(s, p);
   }
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
 
   const AtisEncoding message = encode_atis_message(s, p);
   // a message that fills the buffer exactly is already one character too long

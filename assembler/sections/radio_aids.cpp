@@ -28,36 +28,36 @@ char* text_at(std::uint8_t* rec, std::size_t offset) { return reinterpret_cast<c
 // Operands 2 to 10, common to both records; `p` is at operand 1 and the
 // result is at operand 10.
 const char* parse_station(AssemblerState& s, const char* p, std::uint8_t* rec) {
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_u8(rec + 1, static_cast<std::uint32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_u8(rec + 4, static_cast<std::uint32_t>(parse_hex(p)));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i16(rec + 2, parse_rounded_scaled(p));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   copy_text_field(text_at(rec, 15), p, 5);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   copy_text_field(text_at(rec, 20), p, 24);
-  p = next_operand(s, p, 2);
-  put_int24(rec + 5, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 8, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(rec + 5, parse_latitude(p, 8));
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(rec + 8, parse_longitude(p, 8));
+  p = next_operand(s, p, Follows::More);
   bgl::put_i16(rec + 11, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i16(rec + 13, parse_rounded_scaled(p));
   return p;
 }
 
 // Operands 11 to 14 of an ILS; `p` is at operand 10, the result at operand 14.
 const char* parse_ils_extra(AssemblerState& s, const char* p, std::uint8_t* rec) {
-  p = next_operand(s, p, 2);
-  put_int24(rec + 44, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 47, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(rec + 44, parse_latitude(p, 8));
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(rec + 47, parse_longitude(p, 8));
+  p = next_operand(s, p, Follows::More);
   bgl::put_i16(rec + 50, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   double slope = std::sin(parse_real(p) * std::numbers::pi / 180.0) * kGlideSlopeScale;
   bgl::put_i16(rec + 52, real_to_i32(slope));
   return p;
@@ -86,7 +86,7 @@ const char* handle_radio_aid(AssemblerState& s, const char* ops, bool ils) {
   std::uint16_t freq = parse_freq_hundredths(ops);
   const char* p = parse_station(s, ops, rec);
   if (ils) p = parse_ils_extra(s, p, rec);
-  p = next_operand(s, p, 1);
+  p = next_operand(s, p, Follows::End);
   keep_radio_aid(s, rec, ils ? bgl::kIlsRecordSize : bgl::kVorRecordSize, freq, ils ? kIlsOverflow : kVorOverflow);
   return p;
 }

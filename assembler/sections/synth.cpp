@@ -38,9 +38,9 @@ const char* handle_synth(AssemblerState& s, const char* ops) {
   const char* p = ops;
   // the group is the low 8 bits of the operand
   const auto group = static_cast<std::uint8_t>(parse_long(p));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   const auto key = static_cast<std::int16_t>(parse_long(p));
-  p = next_operand(s, p, 1, '\0');
+  p = next_operand(s, p, Follows::End, '\0');
 
   if (st.record_bytes != 0) end_block_list(st);
   if (st.entry_count >= kMaxPassEntries || st.record_bytes + static_cast<std::int32_t>(bgl::kSynthIndexEntrySize) >= kStoreSize) {
@@ -73,14 +73,14 @@ const char* handle_block(AssemblerState& s, const char* ops) {
   const char* p = ops;
   record[0] = kBlockTag;
   bgl::put_i16(record + 1, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   record[3] = static_cast<std::uint8_t>(parse_hex(p));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   record[4] = static_cast<std::uint8_t>(parse_hex(p));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   bgl::put_i16(record + 5, parse_hex(p));
-  p = next_operand(s, p, 2, '\0');
-  put_int24(record + 7, real_to_i32(parse_real(p) * 256.0));
+  p = next_operand(s, p, Follows::More, '\0');
+  bgl::put_int24(record + 7, real_to_i32(parse_real(p) * 256.0));
   st.record_pos += bgl::kSynthBlockSize;
   st.record_bytes += static_cast<std::int32_t>(bgl::kSynthBlockSize);
   return p;
