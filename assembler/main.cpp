@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "assembler/core/driver.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 
 int main(int argc, char** argv) {
