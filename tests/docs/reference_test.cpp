@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "assembler/core/command_table.h"
-#include "assembler/core/driver.h"
+#include "assembler/driver/command_table.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 #include "linker/driver.h"
 #include "support/assemble.h"
