@@ -69,17 +69,18 @@ int __wrap_open64(const char* path, int flags, ...) {
 namespace fuzz {
 
 const std::string& enter_scratch_folder() {
-  static const std::string dir = [] {
+  // Kept alive past the static destructors, for the removal at exit.
+  static const std::string* dir = [] {
     char templ[] = "/tmp/torvex-fuzz-XXXXXX";
     const char* made = mkdtemp(templ);
     if (!made || chdir(made) != 0) std::abort();
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(enter_scratch_folder(), ec);
+      std::filesystem::remove_all(*dir, ec);
     });
-    return std::string(made);
+    return new std::string(made);
   }();
-  return dir;
+  return *dir;
 }
 
 void clear_scratch_folder() {
