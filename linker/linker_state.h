@@ -62,6 +62,7 @@ struct LinkerState {
   std::unique_ptr<std::uint8_t[]> working_buffer; // kWorkingBufferSize bytes
   std::int16_t max_entry_count = 0;
   bool vor_ils_seen = false;                    // some input has a usable section 0
+  int exit_code = 0;                            // 1 once a merge step has failed without ending the run
 
   FileSlot& output() { return files[0]; }
   FileSlot& input(int number) { return files[number]; }
