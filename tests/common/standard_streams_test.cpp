@@ -42,7 +42,11 @@ class StandardStreamsTest : public ::testing::Test {
   void SetUp() override {
     char templ[] = "/tmp/std-streams-XXXXXX";
     dir_ = mkdtemp(templ);
-    std::ofstream(dir_ / "src.scn") << "HEADER( 1 N48 N47 E9 E8 )\nVOR( 113.50 1 1F 0 TVX Field N47:30 E8:33 400 2 )\n";
+    // Far more console text than one stdio buffer holds: thousands of
+    // unknown statements, reported in every pass without ending the run.
+    std::ofstream src(dir_ / "src.scn");
+    src << "HEADER( 1 N48 N47 E9 E8 )\nVOR( 113.50 1 1F 0 TVX Field N47:30 E8:33 400 2 )\n";
+    for (int i = 0; i < 500; ++i) src << "UNKNOWN" << i << "( 1 )\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
