@@ -107,8 +107,8 @@ bool run_action(AssemblerState& s, int id, const char* ops) {
 // the source.
 void report_location(AssemblerState& s, const char* macro_form, const char* include_form, const char* main_form,
                      const char* text) {
-  if (s.macro_active) s.out.printf(macro_form, s.macro_name, s.line_number, text);
-  else if (s.include_active) s.out.printf(include_form, s.include_name, s.line_number, text);
+  if (s.macro_active) s.out.printf(macro_form, s.macro_path.c_str(), s.line_number, text);
+  else if (s.include_active) s.out.printf(include_form, s.include_path.c_str(), s.line_number, text);
   else s.out.printf(main_form, s.line_number, text);
 }
 

@@ -11,7 +11,9 @@
 #include "assembler/core/driver_stats.h"
 #include "assembler/core/output.h"
 #include "assembler/core/reader.h"
+#include "assembler/core/source_copy.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/options.h"
 #include "assembler/sections/atis.h"
 #include "assembler/sections/menu.h"
 #include "assembler/sections/ndb_markers.h"
@@ -118,23 +120,32 @@ void write_trailer(AssemblerState& s) {
 }  // namespace
 
 void print_section_stats(AssemblerState& s, const char* label, int entries, std::int32_t bytes) {
+  if (s.quiet) return;
   s.out.printf("%s-> entrys:%4d  mem:%6ld\n", label, entries, static_cast<long>(bytes));
 }
 
 int run_torvex(int argc, const char* const* argv, Console& out) {
+  TorvexOptions options;
+  int early_exit = 0;
+  if (!start_torvex_options(argc, argv, out, options, early_exit)) return early_exit;
   AssemblerState s(out);
-  s.out.printf("%s\n", kBanner);
-  s.out.printf("%s\n", kNotice);
+  if (!options.quiet) {
+    s.out.printf("%s\n", kBanner);
+    s.out.printf("%s\n", kNotice);
+  }
+  apply_torvex_options(s, options);
 
-  if (argc > 1) {
-    s.source_path = argv[1];
-    s.main_input = open_text_input(argv[1]);
+  if (options.has_source) {
+    s.source_path = options.source;
+    s.main_input = open_source(options.source.c_str());
     s.current_input = s.main_input;
   }
 
   if (s.main_input) {
-    std::snprintf(s.output_path, sizeof s.output_path, "%s", argc > 2 ? argv[2] : "noname.bgl");
-    if (same_file(s.output_path, s.source_path.c_str())) {
+    std::snprintf(s.output_path, sizeof s.output_path, "%s", options.has_output ? options.output.c_str() : "noname.bgl");
+    if (!side_outputs_allowed(s, options)) {
+      s.exit_code = 1;
+    } else if (same_file(s.output_path, s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
       s.out.printf(" -> output file \"%s\" is the source file, not overwritten\n", s.output_path);
       s.exit_code = 1;
@@ -163,15 +174,16 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
         s.out.printf(" -> error writing \"%s\"\n", s.output_path);
         s.exit_code = 1;
       }
+      if (!write_side_outputs(s, options)) s.exit_code = 1;
     }
     if (s.aborted) return 1;
-  } else if (argc > 1) {
-    s.out.printf(" -> %s not found\n", argv[1]);
+  } else if (options.has_source) {
+    s.out.printf(" -> %s not found\n", options.source.c_str());
   } else {
     s.out.printf("\n\tusage: TORVEX <input_file> <output.bgl>\n\n");
   }
 
-  s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
+  if (!s.quiet) s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
   if (bgl::get_i16(s.header + bgl::kTypeCode) == 0) {
     s.out.printf("Warning! No Header command in source file!\n");
     s.exit_code = 1;

@@ -10,6 +10,7 @@
 #include "assembler/area/area_state.h"
 #include "assembler/area/geometry_state.h"
 #include "assembler/area/label_state.h"
+#include "assembler/core/include_path.h"
 #include "assembler/sections/nav_state.h"
 #include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
@@ -94,6 +95,12 @@ struct AssemblerState {
   LabelState labels;
   GeometryState geometry;
   NavState nav;
+
+  // command-line options beyond the two names, and what they collect
+  bool quiet = false;        // no banner, notice or statistics lines
+  IncludeSearch search;      // -I directories and the files read
+  std::string include_path;  // the path the include file was opened by (its name in messages)
+  std::string macro_path;    // the same for the macro file
 };
 
 // Records an error of the current statement: the first message is kept,
