@@ -62,6 +62,7 @@ struct LinkerState {
   std::unique_ptr<std::uint8_t[]> working_buffer; // kWorkingBufferSize bytes
   std::int16_t max_entry_count = 0;
   bool vor_ils_seen = false;                    // some input has a usable section 0
+  bool quiet = false;                           // --quiet: no banner and no statistics lines
 
   FileSlot& output() { return files[0]; }
   FileSlot& input(int number) { return files[number]; }

@@ -147,7 +147,7 @@ void merge_section(LinkerState& s, int number) {
       s.out.printf(msg::kNotSupported, in.name.c_str(), info.name);
       continue;
     }
-    if (!announced) s.out.printf(msg::kLinking, info.name);
+    if (!announced && !s.quiet) s.out.printf(msg::kLinking, info.name);
     announced = true;
     if (start < static_cast<std::int64_t>(bgl::kHeaderSize) || !in.file.contains(start)) {
       s.out.printf(msg::kSectionOutside, in.name.c_str(), info.name);

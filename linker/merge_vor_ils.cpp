@@ -146,7 +146,7 @@ bool merge_vor_ils_section(LinkerState& s) {
   FileSlot& o = s.output();
   BinaryFile& out = o.file;
   const char* name = bgl::kSections[0].name;
-  s.out.printf(msg::kLinking, name);
+  if (!s.quiet) s.out.printf(msg::kLinking, name);
   const std::int64_t section_start = o.output_position;
   bgl::put_i32(o.header + bgl::kVorIlsOffset, static_cast<std::int32_t>(section_start));
 
@@ -173,7 +173,7 @@ bool merge_vor_ils_section(LinkerState& s) {
     gather_frequency(s, i);
     if (s.link_entry_count == 0) continue;
     const int f = 10800 + 5 * i;
-    s.out.printf(msg::kFrequencyLine, f / 100, f % 100, s.link_entry_count);
+    if (!s.quiet) s.out.printf(msg::kFrequencyLine, f / 100, f % 100, s.link_entry_count);
     bgl::put_i32(index.get() + bgl::kFreqIndexEntrySize * static_cast<std::size_t>(i - first) + 1,
                  static_cast<std::int32_t>(r));
     const std::int64_t band_pos = out.size();
