@@ -2,6 +2,7 @@
 
 #include "linker/control_file.h"
 #include "linker/linker_state.h"
+#include "linker/map_file.h"
 #include "linker/merge.h"
 #include "linker/messages.h"
 #include "linker/options.h"
@@ -23,6 +24,11 @@ int run_torbind(int full_argc, const char* const* full_argv, Console& out) {
   s.quiet = options.quiet;
   if (!allocate_linker_tables(s)) return 1;
   if (!read_job(s, argc, argv)) return 1;
+  MapRecorder map;
+  if (!options.map_path.empty()) {
+    if (!map_path_allowed(s, options.map_path, argc == 2 ? argv[1] : "")) return 1;
+    s.map = &map;
+  }
   if (!create_output_file(s)) return 1;
 
   merge_header(s);
@@ -38,6 +44,7 @@ int run_torbind(int full_argc, const char* const* full_argv, Console& out) {
     out.printf(msg::kCannotWriteDestination, o.name.c_str());
     return 1;
   }
+  if (s.map && !map.write(s, options.map_path)) return 1;
   return 0;
 }
 

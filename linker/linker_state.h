@@ -14,6 +14,8 @@
 
 namespace torbind {
 
+class MapRecorder;
+
 inline constexpr int kMaxFiles = 30;                // slot 0 output, 1..29 inputs
 inline constexpr std::size_t kMaxNameLength = 79;
 inline constexpr std::size_t kMaxCommentLength = 127;
@@ -63,6 +65,8 @@ struct LinkerState {
   std::int16_t max_entry_count = 0;
   bool vor_ils_seen = false;                    // some input has a usable section 0
   bool quiet = false;                           // --quiet: no banner and no statistics lines
+  MapRecorder* map = nullptr;                   // --map: told of every part written, else none
+  int records_copied = 0;                       // records copied by the record-list copiers so far
 
   FileSlot& output() { return files[0]; }
   FileSlot& input(int number) { return files[number]; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "linker/map_file.h"
 #include "linker/merge.h"
 #include "linker/messages.h"
 
@@ -176,6 +177,7 @@ void merge_section(LinkerState& s, int number) {
   }
   write_directory(s, d, section_start);
   o.output_position = out.size();
+  if (s.map) s.map->section_written(number, section_start, o.output_position, dir_bytes + 1);
 }
 
 }  // namespace torbind
