@@ -63,7 +63,11 @@ bool initialise(AssemblerState& s) {
 void read_source(AssemblerState& s) {
   const bool visual = s.pass_id == 4;
   while (!s.aborted && ((s.current_input && !input_at_end(s.current_input)) || s.include_active || s.macro_active)) {
-    dispatch_statement(s, read_statement(s));
+    if (s.listing) s.listing->before_statement(s);
+    const char* statement = read_statement(s);
+    if (s.listing) s.listing->statement_read(s, statement);
+    dispatch_statement(s, statement);
+    if (s.listing) s.listing->after_statement(s);
     if (visual && !s.aborted) visual_after_statement(s);
   }
 }
@@ -143,7 +147,7 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
 
   if (s.main_input) {
     std::snprintf(s.output_path, sizeof s.output_path, "%s", options.has_output ? options.output.c_str() : "noname.bgl");
-    if (!side_outputs_allowed(s, options)) {
+    if (!prepare_side_outputs(s, options)) {
       s.exit_code = 1;
     } else if (same_file(s.output_path, s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
@@ -162,7 +166,9 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
     }
     if (s.output_file) {
       if (!s.aborted) {
+        if (s.listing) s.listing->writer_part(s, "trailer");
         write_trailer(s);
+        if (s.listing) s.listing->wrote(s, 0, s.header, bgl::kHeaderSize, WriteKind::FinalHeader);
         std::fseek(s.output_file, 0, SEEK_SET);
         std::fwrite(s.header, 1, bgl::kHeaderSize, s.output_file);
       }

@@ -11,6 +11,7 @@
 #include "assembler/area/geometry_state.h"
 #include "assembler/area/label_state.h"
 #include "assembler/core/include_path.h"
+#include "assembler/core/output_observer.h"
 #include "assembler/sections/nav_state.h"
 #include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
@@ -101,6 +102,7 @@ struct AssemblerState {
   IncludeSearch search;      // -I directories and the files read
   std::string include_path;  // the path the include file was opened by (its name in messages)
   std::string macro_path;    // the same for the macro file
+  std::unique_ptr<OutputObserver> listing;  // --listing: told of every statement and write
 };
 
 // Records an error of the current statement: the first message is kept,

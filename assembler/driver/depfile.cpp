@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "assembler/core/state.h"
+#include "assembler/driver/listing.h"
 #include "assembler/driver/options.h"
 
 std::string make_escape(const std::string& name) {
@@ -46,6 +47,14 @@ std::string dependency_rule(const std::string& target, const std::vector<std::st
 }
 
 bool write_side_outputs(AssemblerState& s, const TorvexOptions& options) {
+  if (auto* listing = dynamic_cast<Listing*>(s.listing.get())) {
+    const bool written = listing->finish(s);
+    s.listing.reset();
+    if (!written) {
+      s.out.printf(" -> error writing \"%s\"\n", options.listing_path.c_str());
+      return false;
+    }
+  }
   if (options.depfile_path.empty()) return true;
   for (const std::string& read : s.search.files_read) {
     std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include "assembler/core/include_path.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/listing.h"
 #include "common/console.h"
 
 #ifndef TORVEX_VERSION
@@ -188,7 +189,16 @@ bool side_output_allowed(AssemblerState& s, const char* what, const std::string&
 
 }  // namespace
 
-bool side_outputs_allowed(AssemblerState& s, const TorvexOptions& options) {
-  return side_output_allowed(s, "listing file", options.listing_path, options) &&
-         side_output_allowed(s, "dependency file", options.depfile_path, options);
+bool prepare_side_outputs(AssemblerState& s, const TorvexOptions& options) {
+  if (!side_output_allowed(s, "listing file", options.listing_path, options) ||
+      !side_output_allowed(s, "dependency file", options.depfile_path, options))
+    return false;
+  if (options.listing_path.empty()) return true;
+  auto listing = std::make_unique<Listing>();
+  if (!listing->open(options.listing_path, s)) {
+    s.out.printf(" -> cannot create listing file \"%s\"\n", options.listing_path.c_str());
+    return false;
+  }
+  s.listing = std::move(listing);
+  return true;
 }

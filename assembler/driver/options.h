@@ -44,9 +44,10 @@ bool start_torvex_options(int argc, const char* const* argv, Console& out, Torve
 void apply_torvex_options(AssemblerState& s, const TorvexOptions& options);
 
 // False, with a message, when the listing or dependency file would
-// overwrite the source, the output or each other.
-bool side_outputs_allowed(AssemblerState& s, const TorvexOptions& options);
+// overwrite the source, the output or each other, or the listing cannot be
+// created. Else the listing, when asked for, watches the run from here on.
+bool prepare_side_outputs(AssemblerState& s, const TorvexOptions& options);
 
-// Writes the dependency file once the output is complete. False, with a
-// message, when it cannot be written.
+// Completes the listing and writes the dependency file once the output is
+// complete. False, with a message, when one cannot be written.
 bool write_side_outputs(AssemblerState& s, const TorvexOptions& options);
