@@ -50,10 +50,7 @@ bool write_side_outputs(AssemblerState& s, const TorvexOptions& options) {
   if (auto* listing = dynamic_cast<Listing*>(s.listing.get())) {
     const bool written = listing->finish(s);
     s.listing.reset();
-    if (!written) {
-      s.out.printf(" -> error writing \"%s\"\n", options.listing_path.c_str());
-      return false;
-    }
+    if (!written) return false;
   }
   if (options.depfile_path.empty()) return true;
   for (const std::string& read : s.search.files_read) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "assembler/core/state.h"
 
@@ -53,7 +55,8 @@ Listing::~Listing() {
 }
 
 bool Listing::open(const std::string& path, const AssemblerState& s) {
-  file_ = std::fopen(path.c_str(), "w");
+  path_ = path;
+  file_ = std::tmpfile();
   labels_ = std::tmpfile();
   if (!file_ || !labels_) return false;
   std::fprintf(file_,
@@ -287,18 +290,37 @@ void Listing::writer_part(AssemblerState& s, const char* what) {
   part_ = what;
 }
 
-bool Listing::finish(AssemblerState&) {
-  if (!file_) return false;
-  std::fprintf(file_, "\n== labels per block\n");
-  if (labels_) {
-    std::rewind(labels_);
-    char chunk[4096];
-    std::size_t k;
-    while ((k = std::fread(chunk, 1, sizeof chunk, labels_)) > 0) std::fwrite(chunk, 1, k, file_);
+namespace {
+
+bool copy_rest(std::FILE* from, std::FILE* to) {
+  std::rewind(from);
+  char chunk[8192];
+  std::size_t k;
+  while ((k = std::fread(chunk, 1, sizeof chunk, from)) > 0)
+    if (std::fwrite(chunk, 1, k, to) != k) return false;
+  return !std::ferror(from);
+}
+
+}  // namespace
+
+bool Listing::finish(AssemblerState& s) {
+  if (!file_ || !labels_) return false;
+  // Until now the listing lives in a temporary file, so that a listing
+  // named like an include or macro file cannot destroy it before it is read.
+  for (const std::string& read : s.search.files_read) {
+    std::error_code ec;
+    if (read == path_ || (std::filesystem::equivalent(read, path_, ec) && !ec)) {
+      s.out.printf(" -> listing file \"%s\" is an input file, not overwritten\n", path_.c_str());
+      return false;
+    }
   }
+  std::fprintf(file_, "\n== labels per block\n");
+  bool ok = copy_rest(labels_, file_);
   std::fprintf(file_, "\n== end\n");
-  bool ok = !std::ferror(file_);
-  ok &= std::fclose(file_) == 0;
-  file_ = nullptr;
+  ok &= std::fflush(file_) == 0 && !std::ferror(file_);
+  std::FILE* out = ok ? std::fopen(path_.c_str(), "w") : nullptr;
+  ok = out && copy_rest(file_, out);
+  if (out) ok &= std::fclose(out) == 0;
+  if (!ok) s.out.printf(" -> error writing \"%s\"\n", path_.c_str());
   return ok;
 }

@@ -25,9 +25,11 @@ class Listing final : public OutputObserver {
   Listing& operator=(const Listing&) = delete;
   ~Listing() override;
 
-  // Creates the file and writes the listing's head. False when it cannot.
+  // Starts the listing of the file `path`. False when it cannot.
   bool open(const std::string& path, const AssemblerState& s);
-  // Appends the label tables and closes the file. False when a write failed.
+  // Writes the listing to its file, with the label tables at its end.
+  // False, with a message, when the file names a file read in the run or
+  // cannot be written.
   bool finish(AssemblerState& s);
 
   void before_statement(AssemblerState& s) override;
@@ -68,7 +70,8 @@ class Listing final : public OutputObserver {
   void statement_line(const std::string& place, const std::uint8_t* data, std::size_t n, const std::string& note);
   void add_store_range(StoreRange range);
 
-  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::FILE* file_ = nullptr;    // the listing so far, in an unlinked temporary file
   std::FILE* labels_ = nullptr;  // label tables of the closed blocks, copied in at the end
   bool failed_ = false;
   std::vector<std::string> files_;

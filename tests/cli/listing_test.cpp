@@ -115,4 +115,14 @@ TEST(Listing, BytesAreTracedToTheirStatementsAndLabelsToTheirOffsets) {
   EXPECT_EQ(count, 1u);
 }
 
+TEST(Listing, ANameOfAnIncludeFileIsRefusedAndTheFileKept) {
+  AsmResult r = run_in_dir({"-I", "sub", "-l", "sub/a.inc", "src.scn", "out.bgl"},
+                           {{"src.scn", "INCLUDE( a.inc )\n"}, {"sub/a.inc", "; kept\n"}});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.console.find("listing file \"sub/a.inc\" is an input file, not overwritten"), std::string::npos)
+      << r.console;
+  const std::vector<std::uint8_t> kept = read_file(r.dir + "/sub/a.inc");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "; kept\n");
+}
+
 }  // namespace
