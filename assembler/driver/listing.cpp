@@ -113,15 +113,16 @@ std::string Listing::file_lines(std::int32_t offset, const std::uint8_t* data, s
 
 void Listing::emit_store_bytes(std::int32_t offset, const std::uint8_t* data, std::size_t store_offset,
                                std::size_t n) {
+  // Ranges and the parts of a block are kept in ascending order of their
+  // starts, so both are found by binary search.
   std::size_t done = 0;
   while (done < n) {
     const std::size_t pos = store_offset + done;
+    auto after = std::upper_bound(store_.begin(), store_.end(), pos,
+                                  [](std::size_t p, const StoreRange& r) { return p < r.begin; });
     const StoreRange* range = nullptr;
-    std::size_t next_begin = store_offset + n;
-    for (const StoreRange& r : store_) {
-      if (pos >= r.begin && pos < r.end) range = &r;
-      else if (r.begin > pos) next_begin = std::min(next_begin, r.begin);
-    }
+    if (after != store_.begin() && pos < std::prev(after)->end) range = &*std::prev(after);
+    const std::size_t next_begin = after == store_.end() ? store_offset + n : std::min(after->begin, store_offset + n);
     std::size_t piece;
     std::string origin;
     if (!range) {
@@ -135,13 +136,13 @@ void Listing::emit_store_bytes(std::int32_t offset, const std::uint8_t* data, st
       const auto b = static_cast<std::int32_t>(pos - range->begin);
       piece = std::min(range->end, store_offset + n) - pos;
       origin = origin_text(range->origin, range->block, b);
-      for (const BlockPart& part : range->parts) {
-        if (b >= part.begin && b < part.end) {
-          piece = std::min(piece, static_cast<std::size_t>(part.end - b));
-          origin = origin_text(part.origin, range->block, b);
-          break;
-        }
-        if (part.begin > b) piece = std::min(piece, static_cast<std::size_t>(part.begin - b));
+      auto next = std::upper_bound(range->parts.begin(), range->parts.end(), b,
+                                   [](std::int32_t v, const BlockPart& part) { return v < part.begin; });
+      if (next != range->parts.begin() && b < std::prev(next)->end) {
+        piece = std::min(piece, static_cast<std::size_t>(std::prev(next)->end - b));
+        origin = origin_text(std::prev(next)->origin, range->block, b);
+      } else if (next != range->parts.end()) {
+        piece = std::min(piece, static_cast<std::size_t>(next->begin - b));
       }
     }
     std::fputs(file_lines(offset + static_cast<std::int32_t>(done), data + done, piece, origin).c_str(), file_);
@@ -215,6 +216,10 @@ void Listing::after_statement(AssemblerState& s) {
   } else if (area_before_ && a.in_area) {
     std::snprintf(place, sizeof place, "block %d +0x%04x", block_, static_cast<unsigned>(area_offset_before_));
     if (a.area_offset > area_offset_before_) {
+      // A part written over earlier bytes replaces them, so the parts stay in order.
+      while (!block_parts_.empty() && block_parts_.back().begin >= area_offset_before_) block_parts_.pop_back();
+      if (!block_parts_.empty() && block_parts_.back().end > area_offset_before_)
+        block_parts_.back().end = area_offset_before_;
       block_parts_.push_back({area_offset_before_, a.area_offset, current_});
       bytes = buffer + area_offset_before_;
       n = static_cast<std::size_t>(a.area_offset - area_offset_before_);
