@@ -71,6 +71,7 @@ void read_first_input_text(LinkerState& s, FileSlot& slot) {
   }
   // The text is printed as a line even when there is nothing before its NUL.
   s.first_input_text.assign(text, len);
+  if (s.quiet) return;
   s.out.write(text, len);
   s.out.write("\n");
 }

@@ -15,6 +15,8 @@
 
 namespace torbind {
 
+class MapRecorder;
+
 inline constexpr int kMaxFiles = 30;                // slot 0 output, 1..29 inputs
 inline constexpr std::size_t kMaxNameLength = 79;
 inline constexpr std::size_t kMaxCommentLength = 127;
@@ -66,6 +68,9 @@ struct LinkerState {
   std::string control_file;                     // the control file of the job, empty for a command-line job
   std::vector<std::string> job_names;           // every file name of the job, in order, as it is read
   int exit_code = 0;                            // 1 once a merge step has failed without ending the run
+  bool quiet = false;                           // --quiet: no banner and no statistics lines
+  MapRecorder* map = nullptr;                   // --map: told of every part written, else none
+  int records_copied = 0;                       // records copied by the record-list copiers so far
 
   FileSlot& output() { return files[0]; }
   FileSlot& input(int number) { return files[number]; }

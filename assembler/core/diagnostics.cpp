@@ -20,10 +20,10 @@ Report located(const AssemblerState& s, ReportKind kind) {
   r.row = s.statement_row;
   if (s.macro_active) {
     r.source = SourceKind::Macro;
-    r.file_name = s.macro_name;
+    r.file_name = s.macro_path;
   } else if (s.include_active) {
     r.source = SourceKind::Include;
-    r.file_name = s.include_name;
+    r.file_name = s.include_path;
   } else {
     r.source = SourceKind::Main;
     r.file_name = s.source_path;

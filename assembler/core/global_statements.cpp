@@ -71,8 +71,8 @@ bool same_file(const char* name, const char* other) {
 const char* side_file_conflict(const AssemblerState& s, const char* name) {
   if (same_file(name, s.source_path.c_str())) return kSideIsSource;
   if (same_file(name, s.output_path)) return kSideIsOutput;
-  if (s.include_active && same_file(name, s.include_name)) return kSideIsOpenInput;
-  if (s.macro_active && same_file(name, s.macro_name)) return kSideIsOpenInput;
+  if (s.include_active && same_file(name, s.include_path.c_str())) return kSideIsOpenInput;
+  if (s.macro_active && same_file(name, s.macro_path.c_str())) return kSideIsOpenInput;
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "assembler/core/include_path.h"
 #include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/reader.h"
@@ -46,12 +47,13 @@ const char* handle_include(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.include_name, ops, kIncludeNameMax);
-  std::FILE* f = open_text_input(s.include_name);
+  std::FILE* f = open_included_file(s, s.include_name, s.source_path, s.include_path);
   if (!f) {
     report_warning(s, kIncludeNotFoundFormat, s.include_name);
     report_fault(s);
     return ops;
   }
+  note_file_read(s.search, s.include_path);
   s.include_input = f;
   s.include_active = true;
   s.include_return_line = s.line_number;
@@ -74,12 +76,14 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.macro_name, ops, kMacroNameMax);
-  std::FILE* f = open_text_input(s.macro_name);
+  const bool from_include = s.include_active && s.current_input == s.include_input;
+  std::FILE* f = open_included_file(s, s.macro_name, from_include ? s.include_path : s.source_path, s.macro_path);
   if (!f) {
     report_warning(s, kMacroNotFoundFormat, s.macro_name);
     report_fault(s);
     return ops;
   }
+  note_file_read(s.search, s.macro_path);
   s.macro_input = f;
   s.macro_active = true;
   ++s.macro_invocation;

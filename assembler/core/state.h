@@ -10,8 +10,10 @@
 #include "assembler/core/area_state.h"
 #include "assembler/core/diagnostics.h"
 #include "assembler/core/geometry_state.h"
+#include "assembler/core/include_path.h"
 #include "assembler/core/label_state.h"
 #include "assembler/core/nav_state.h"
+#include "assembler/core/output_observer.h"
 #include "assembler/core/pass_store.h"
 #include "assembler/core/passes.h"
 #include "common/bgl.h"
@@ -98,6 +100,13 @@ struct AssemblerState {
   LabelState labels;
   GeometryState geometry;
   NavState nav;
+
+  // command-line options beyond the two names, and what they collect
+  bool quiet = false;        // no banner, notice or statistics lines
+  IncludeSearch search;      // -I directories and the files read
+  std::string include_path;  // the path the include file was opened by (its name in messages)
+  std::string macro_path;    // the same for the macro file
+  std::unique_ptr<OutputObserver> listing;  // --listing: told of every statement and write
 };
 
 // True once a text input has nothing more to give: its end was read, or a

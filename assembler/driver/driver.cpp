@@ -10,8 +10,10 @@
 #include "assembler/core/messages.h"
 #include "assembler/core/output.h"
 #include "assembler/core/reader.h"
+#include "assembler/core/source_copy.h"
 #include "assembler/core/state.h"
 #include "assembler/driver/dispatcher.h"
+#include "assembler/driver/options.h"
 #include "assembler/sections/atis.h"
 #include "assembler/sections/menu.h"
 #include "assembler/sections/ndb_markers.h"
@@ -78,7 +80,11 @@ bool initialise(AssemblerState& s) {
 // Reads and dispatches the whole source once.
 void read_source(AssemblerState& s, const SectionPass& pass) {
   while (!s.aborted && ((s.current_input && !input_at_end(s.current_input)) || s.include_active || s.macro_active)) {
-    dispatch_statement(s, read_statement(s));
+    if (s.listing) s.listing->before_statement(s);
+    const char* statement = read_statement(s);
+    if (s.listing) s.listing->statement_read(s, statement);
+    dispatch_statement(s, statement);
+    if (s.listing) s.listing->after_statement(s);
     if (pass.after_statement && !s.aborted) pass.after_statement(s);
   }
 }
@@ -119,19 +125,27 @@ void write_trailer(AssemblerState& s) {
 }  // namespace
 
 int run_torvex(int argc, const char* const* argv, Console& out) {
+  TorvexOptions options;
+  int early_exit = 0;
+  if (!start_torvex_options(argc, argv, out, options, early_exit)) return early_exit;
   AssemblerState s(out);
-  s.out.printf("%s\n", kBanner);
-  s.out.printf("%s\n", kNotice);
+  if (!options.quiet) {
+    s.out.printf("%s\n", kBanner);
+    s.out.printf("%s\n", kNotice);
+  }
+  apply_torvex_options(s, options);
 
-  if (argc > 1) {
-    s.source_path = argv[1];
-    s.main_input = open_text_input(argv[1]);
+  if (options.has_source) {
+    s.source_path = options.source;
+    s.main_input = open_source(options.source.c_str());
     s.current_input = s.main_input;
   }
 
   if (s.main_input) {
-    std::snprintf(s.output_path, sizeof s.output_path, "%s", argc > 2 ? argv[2] : "noname.bgl");
-    if (same_file(s.output_path, s.source_path.c_str())) {
+    std::snprintf(s.output_path, sizeof s.output_path, "%s", options.has_output ? options.output.c_str() : "noname.bgl");
+    if (!prepare_side_outputs(s, options)) {
+      s.exit_code = 1;
+    } else if (same_file(s.output_path, s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
       report_warning(s, kOutputIsSourceFormat, s.output_path);
       s.exit_code = 1;
@@ -148,7 +162,9 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
     }
     if (s.output_file) {
       if (!s.aborted) {
+        if (s.listing) s.listing->writer_part(s, "trailer");
         write_trailer(s);
+        if (s.listing) s.listing->wrote(s, 0, s.header, bgl::kHeaderSize, WriteKind::FinalHeader);
         std::fseek(s.output_file, 0, SEEK_SET);
         std::fwrite(s.header, 1, bgl::kHeaderSize, s.output_file);
       }
@@ -160,15 +176,16 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
         report_warning(s, kErrorWritingFormat, s.output_path);
         s.exit_code = 1;
       }
+      if (!write_side_outputs(s, options)) s.exit_code = 1;
     }
     if (s.aborted) return 1;
-  } else if (argc > 1) {
-    report_warning(s, kSourceNotFoundFormat, argv[1]);
+  } else if (options.has_source) {
+    report_warning(s, kSourceNotFoundFormat, options.source.c_str());
   } else {
     s.out.printf("%s", kUsage);
   }
 
-  s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
+  if (!s.quiet) s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
   if (bgl::get_i16(s.header + bgl::kTypeCode) == 0) {
     report_warning(s, "%s", kNoHeaderWarning);
     s.exit_code = 1;

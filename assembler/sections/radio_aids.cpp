@@ -118,7 +118,7 @@ void write_vor_ils_section(AssemblerState& s, std::int32_t section_start) {
   header_put_i16(s, bgl::kLastFreqIndex, last);
   // The indexes print as signed ints, so a negative first index shows as
   // FFFFFFxx rather than as the 16-bit word the header holds.
-  s.out.printf("frq: %04ld ... %04ld  first %03X  last %03X\n", static_cast<long>(smallest),
+  if (!s.quiet) s.out.printf("frq: %04ld ... %04ld  first %03X  last %03X\n", static_cast<long>(smallest),
                static_cast<long>(largest), static_cast<unsigned>(static_cast<int>(first)),
                static_cast<unsigned>(static_cast<int>(last)));
 

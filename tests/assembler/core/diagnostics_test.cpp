@@ -70,7 +70,7 @@ TEST(Diagnostics, StatementsReportRecords) {
   dispatch_statement(s, "ENDA");  // row 12, an error with its message
   dispatch_statement(s, "LATRANGE( N1 )");  // row 94, a fault without a message
   s.include_active = true;
-  std::snprintf(s.include_name, sizeof s.include_name, "x.inc");
+  s.include_path = "x.inc";  // the include file as it was opened
   dispatch_statement(s, "BAR");
   report_run_error(s, "cannot write \"%s\"", "f.bgl");  // outside a statement
   EXPECT_EQ(console.text(),
