@@ -18,9 +18,6 @@ constexpr std::uint8_t kNdbKind = 1;
 constexpr std::uint8_t kMarkerKind = 4;  // entry kind of all three marker statements
 constexpr std::uint8_t kLandMeKind = 7;
 
-constexpr std::size_t kMarkerRecordSize = 11;
-constexpr std::size_t kLandMeRecordSize = 55;
-constexpr int kLandMeTextWidth = 30;
 
 // The pass stops gathering records before `record_bytes` reaches this.
 constexpr std::int32_t kRecordBytesLimit = 60000;

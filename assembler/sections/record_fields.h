@@ -52,15 +52,19 @@ inline constexpr RecordField kNdbFields[] = {
     {4, FieldKind::Latitude24},  {7, FieldKind::Longitude24},  {10, FieldKind::Dec16},
 };
 // The operands of IM(, MM( and OM(.
+inline constexpr std::size_t kMarkerRecordSize = 11;
 inline constexpr RecordField kMarkerFields[] = {
     {2, FieldKind::Latitude24}, {5, FieldKind::Longitude24}, {8, FieldKind::Dec16},
 };
-// Operands 1 to 8 of LANDME(; the text that follows goes to offset 22.
+// Operands 1 to 8 of LANDME(; the text that follows them is kept at
+// kLandMeTextOffset.
 inline constexpr RecordField kLandMeFields[] = {
     {2, FieldKind::Latitude24},  {5, FieldKind::Longitude24},  {8, FieldKind::Scaled24},  {53, FieldKind::Runway8},
     {11, FieldKind::Latitude24}, {14, FieldKind::Longitude24}, {17, FieldKind::Scaled24}, {54, FieldKind::Runway8},
 };
 inline constexpr std::size_t kLandMeTextOffset = 22;
+inline constexpr int kLandMeTextWidth = 30;
+inline constexpr std::size_t kLandMeRecordSize = 55;
 
 // Stores the operand at `p` as the first field, then moves to each next
 // operand (which must be there) and stores the next field. Returns the
