@@ -207,7 +207,6 @@ const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"GENINCL(", kEveryPass, kEveryPass, 148, on<handle_genincl>},  // 153
     {"GENEXCL(", kEveryPass, kEveryPass, 148, on<handle_genincl>},  // 154
     {"", kEveryPass, kEveryPass, 7, no_output},  // 155
-
     {nullptr, 0, 0, 0, nullptr},  // end of table
 };
 
