@@ -43,6 +43,13 @@ std::string vformat(const char* format, std::va_list args) {
 
 void emit(AssemblerState& s, const Report& r) { s.render_report(s.out, r); }
 
+// A report whose message is made from a printf format.
+void emit_formatted(AssemblerState& s, ReportKind kind, const char* format, std::va_list args) {
+  Report r = located(s, kind);
+  r.message = vformat(format, args);
+  emit(s, r);
+}
+
 // The place line of the classic text: one format for each kind of input.
 void render_place(Console& out, const Report& r, const char* macro_form, const char* include_form,
                   const char* main_form) {
@@ -87,23 +94,19 @@ void report_error(AssemblerState& s, const char* message) {
 void report_fault(AssemblerState& s) { s.param_error = true; }
 
 void report_run_error(AssemblerState& s, const char* format, ...) {
-  Report r = located(s, ReportKind::RunError);
-  std::va_list args;
-  va_start(args, format);
-  r.message = vformat(format, args);
-  va_end(args);
   ++s.error_count;
   s.exit_code = 1;
-  emit(s, r);
+  std::va_list args;
+  va_start(args, format);
+  emit_formatted(s, ReportKind::RunError, format, args);
+  va_end(args);
 }
 
 void report_warning(AssemblerState& s, const char* format, ...) {
-  Report r = located(s, ReportKind::Warning);
   std::va_list args;
   va_start(args, format);
-  r.message = vformat(format, args);
+  emit_formatted(s, ReportKind::Warning, format, args);
   va_end(args);
-  emit(s, r);
 }
 
 void report_unknown_command(AssemblerState& s, const char* statement) {

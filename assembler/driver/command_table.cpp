@@ -64,13 +64,13 @@ const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"HEADER(", kEveryPass, kEveryPass, 8, on<handle_header>},  // 10
     {"AREA(", kVisualBit, 0, 21, on<handle_area>},  // 11
     {"ENDA", kVisualBit, 0, 22, on<handle_enda>},  // 12
-    {"DBX(", kDynamicBit | kVisualBit, kSection16Bit, 23, with_arg<handle_raw_data>, 23},  // 13
-    {"DBD(", kDynamicBit | kVisualBit, kSection16Bit, 24, with_arg<handle_raw_data>, 24},  // 14
-    {"DWX(", kDynamicBit | kVisualBit, kSection16Bit, 25, with_arg<handle_raw_data>, 25},  // 15
-    {"DWD(", kDynamicBit | kVisualBit, kSection16Bit, 26, with_arg<handle_raw_data>, 26},  // 16
-    {"DLX(", kDynamicBit | kVisualBit, kSection16Bit, 27, with_arg<handle_raw_data>, 27},  // 17
-    {"DLD(", kDynamicBit | kVisualBit, kSection16Bit, 28, with_arg<handle_raw_data>, 28},  // 18
-    {"DBA(", kDynamicBit | kVisualBit, kSection16Bit, 89, with_arg<handle_raw_data>, 89},  // 19
+    {"DBX(", kDynamicBit | kVisualBit, kSection16Bit, 23, with_arg<handle_raw_data>, kBytesHex},  // 13
+    {"DBD(", kDynamicBit | kVisualBit, kSection16Bit, 24, with_arg<handle_raw_data>, kBytesDec},  // 14
+    {"DWX(", kDynamicBit | kVisualBit, kSection16Bit, 25, with_arg<handle_raw_data>, kWordsHex},  // 15
+    {"DWD(", kDynamicBit | kVisualBit, kSection16Bit, 26, with_arg<handle_raw_data>, kWordsDec},  // 16
+    {"DLX(", kDynamicBit | kVisualBit, kSection16Bit, 27, with_arg<handle_raw_data>, kLongHex},  // 17
+    {"DLD(", kDynamicBit | kVisualBit, kSection16Bit, 28, with_arg<handle_raw_data>, kLongDec},  // 18
+    {"DBA(", kDynamicBit | kVisualBit, kSection16Bit, 89, with_arg<handle_raw_data>, kBytesText},  // 19
     {"POINTS(", kVisualBit, 0, 30, on<handle_points>},  // 20
     {"POLY(", kVisualBit, 0, 77, with_arg<handle_poly>, kPolyOpcode},  // 21
     {"REFPOINT(", kVisualBit, kSection16Bit, 86, on<handle_refpoint>},  // 22
@@ -207,7 +207,6 @@ const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"GENINCL(", kEveryPass, kEveryPass, 148, on<handle_genincl>},  // 153
     {"GENEXCL(", kEveryPass, kEveryPass, 148, on<handle_genincl>},  // 154
     {"", kEveryPass, kEveryPass, 7, no_output},  // 155
-
     {nullptr, 0, 0, 0, nullptr},  // end of table
 };
 

@@ -79,6 +79,7 @@ TEST(GlobalStatements, OnlyLatRangeActsOutsideTheFirstPass) {
   EXPECT_NE(s.lat_range_high, 0);
   EXPECT_FALSE(s.param_error);
   EXPECT_TRUE(console.text().empty());
+  std::filesystem::remove_all(dir);
 }
 
 // ---- LATRANGE( -------------------------------------------------------------------

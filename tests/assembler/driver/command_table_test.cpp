@@ -3,9 +3,13 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "assembler/driver/command_table.h"
+#include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
@@ -112,3 +116,44 @@ TEST(CommandTable, IndexedLookupAgreesWithALinearScan) {
 }
 
 }  // namespace
+
+// The statements of the visual pass (some also act in area-16 blocks)
+// encode into an open block: before any block they write nothing and
+// report nothing, faulty operands included.
+class VisualBlockRow : public ::testing::TestWithParam<int> {};
+
+TEST_P(VisualBlockRow, NothingOutsideABlock) {
+  const CommandEntry& e = kCommandTable[GetParam()];
+  const std::string word = e.keyword;
+  const bool list = word.back() == '(';
+  for (const char* operands : {list ? " )" : "", list ? " x )" : " x", list ? " 1 2 3 )" : " 1 2 3"}) {
+    SCOPED_TRACE(word + operands);
+    const AsmResult r = assemble("HEADER( 1 N48 N47 E12 E11 )\n" + word + operands + "\nAREA( 5 N47 E8 40 )\nENDA\n");
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    EXPECT_EQ(r.console.find("  -> "), std::string::npos) << r.console;
+    EXPECT_EQ(block_snippet::first_block_code(r), "");
+  }
+}
+
+std::vector<int> visual_block_rows() {
+  // Rows of the visual pass that are not block statements: they open or close
+  // a block, or belong to the input stack.
+  const std::set<std::string> not_block_statements = {"AREA(", "ENDA", "MACRO(", "TRAP", "MIF(", "MIFEND", "MELSE"};
+  std::vector<int> rows;
+  for (int r = 0; r < kCommandRows; ++r) {
+    const CommandEntry& e = kCommandTable[r];
+    const bool visual = e.mask_a == kVisualBit && (e.mask_b == 0 || e.mask_b == kSection16Bit);
+    if (visual && not_block_statements.count(e.keyword) == 0) rows.push_back(r);
+  }
+  return rows;
+}
+
+// "POLY(" -> "POLY", "SETVAR7E(" -> "SETVAR7E".
+std::string row_name(const ::testing::TestParamInfo<int>& info) {
+  std::string name;
+  for (const char* p = kCommandTable[info.param].keyword; *p; ++p)
+    if ((*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9')) name += *p;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VisualBlockRow, ::testing::ValuesIn(visual_block_rows()), row_name);

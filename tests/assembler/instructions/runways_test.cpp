@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/bgl.h"
-#include "block_snippet.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 

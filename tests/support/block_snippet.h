@@ -1,5 +1,6 @@
-// Test helpers of the instruction encoders: snippets assembled inside one
-// area block, and a state with an open block for calling handlers directly.
+// Test helpers of the encoders: snippets assembled inside one area block, a
+// table of such snippets with their expected bytes, and a state with an open
+// block for calling handlers directly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,26 +17,21 @@
 
 namespace block_snippet {
 
+enum class Block { Visual, Area16, Dynamic };
+
 struct BlockRun {
   AsmResult run;
-  std::string code;  // instruction bytes behind the block header
+  std::vector<std::uint8_t> raw;  // instruction bytes behind the block header and the set-up's bytes
+  std::string code;               // the same as hex(); kNoBlock when no block reached the file
 };
 
-// Assembles `body` inside one visual block (header 12 bytes), or inside one
-// area-16 block (header 14 bytes), and returns the bytes behind the header.
-inline BlockRun assemble_block(const std::string& body, bool area16 = false) {
-  const std::string open = area16 ? "AREA16( N47 N46 E9 E8 )\n" : "AREA( 5 N47 E8 40 )\n";
-  const std::string close = area16 ? "\nEND16\n" : "\nENDA\n";
-  BlockRun b{assemble("HEADER( 1 N48 N47 E12 E11 )\n" + open + body + close), ""};
-  const std::vector<std::uint8_t> section = section_bytes(b.run.bgl, area16 ? bgl::kMarkersOffset : bgl::kVisualOffset);
-  constexpr std::size_t kBlock = 10;  // behind the band entry and its 0 byte
-  const std::size_t header = area16 ? 14 : 12;
-  const std::size_t length_field = area16 ? 1 : 10;
-  if (section.size() >= kBlock + header) {
-    b.code = hex(section, kBlock + header, bgl::get_u16(section.data() + kBlock + length_field) - header);
-  }
-  return b;
-}
+inline constexpr const char kNoBlock[] = "<no block>";
+
+// Assembles `setup` and then `body` inside one block (the block statement on
+// line 2, the set-up from line 3) and returns the bytes the body wrote.
+BlockRun assemble_block(const std::string& body, Block block = Block::Visual, const std::string& setup = "");
+// The instruction bytes of the first block in a whole run's output, or kNoBlock.
+std::string first_block_code(const AsmResult& r, Block block = Block::Visual);
 
 // "0a00 ff" in the form hex() gives.
 inline std::string bytes(const char* text) { return hex(unhex(text)); }
@@ -52,21 +48,23 @@ inline int report_lines(const AsmResult& r) {
   return n;
 }
 
-// One row of an encoding table: a snippet and what it must give.
+// One row of an encoding table: a snippet, what it must give, and the
+// statements that prepare the block for it.
 struct EncodeCase {
   const char* body;
   const char* code;
   const char* message;  // "" for none
   bool failed;
+  const char* setup = "";  // their bytes are not part of `code`
 };
 
 // Assembles every row inside a block and checks its bytes, its exit code and
 // its report: none, the excerpt alone, or the excerpt and the message.
 template <std::size_t N>
-void check_encodings(const EncodeCase (&cases)[N], bool area16 = false) {
+void check_encodings(const EncodeCase (&cases)[N], Block block = Block::Visual) {
   for (const EncodeCase& c : cases) {
-    SCOPED_TRACE(c.body);
-    BlockRun b = assemble_block(c.body, area16);
+    SCOPED_TRACE(std::string(c.setup) + " / " + c.body);
+    BlockRun b = assemble_block(c.body, block, c.setup);
     EXPECT_EQ(b.code, bytes(c.code));
     EXPECT_EQ(b.run.exit_code, c.failed ? 1 : 0) << b.run.console;
     EXPECT_EQ(report_lines(b.run), !c.failed ? 0 : *c.message ? 2 : 1) << b.run.console;
