@@ -9,6 +9,7 @@
 #include <new>
 #include <system_error>
 
+#include "common/file_kind.h"
 #include "linker/messages.h"
 
 namespace torbind {
@@ -80,20 +81,6 @@ bool same_file(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
-// What kind of file a name that is no regular file (nor /dev/null) is, for
-// the refusal; nullptr for a file that may be read. Opening a FIFO without a
-// writer would block, so this looks before anything is opened.
-const char* special_file_kind(const std::string& name) {
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(name, ec);
-  if (ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st)) return nullptr;
-  if (name == "/dev/null") return nullptr;
-  if (std::filesystem::is_directory(st)) return "a directory";
-  if (std::filesystem::is_fifo(st)) return "a FIFO";
-  if (std::filesystem::is_socket(st)) return "a socket";
-  return "a device";
 }
 
 // The name of a later file of the job that is the output itself, or nullptr.

@@ -70,7 +70,7 @@ bool same_file(const char* name, const char* other) {
 // The message for a side file that would destroy a file of this run, or none.
 const char* side_file_conflict(const AssemblerState& s, const char* name) {
   if (same_file(name, s.source_path.c_str())) return kSideIsSource;
-  if (same_file(name, s.output_path)) return kSideIsOutput;
+  if (same_file(name, s.output_path.c_str())) return kSideIsOutput;
   if (s.include_active && same_file(name, s.include_path.c_str())) return kSideIsOpenInput;
   if (s.macro_active && same_file(name, s.macro_path.c_str())) return kSideIsOpenInput;
   return nullptr;
@@ -107,8 +107,8 @@ const char* handle_copyright(AssemblerState& s, const char* ops) {
 
 const char* handle_genincl(AssemblerState& s, const char* ops) {
   if (!acts_once(s)) return ops;
-  char name[kIncludeNameMax + 1];
-  copy_word(name, ops, kIncludeNameMax);
+  const std::string whole = word_text(ops);
+  const char* name = whole.c_str();
 
   std::array<std::uint8_t, kSideFileSize> area{};
   std::size_t ident = std::min(std::strlen(kIdentText), kSideIdentWidth);

@@ -46,10 +46,12 @@ const char* handle_include(AssemblerState& s, const char* ops) {
     report_error(s, kIncludeInMacro);
     return ops;
   }
-  copy_word(s.include_name, ops, kIncludeNameMax);
-  std::FILE* f = open_included_file(s, s.include_name, s.source_path, s.include_path);
+  s.include_name = word_text(ops);
+  const char* refused = nullptr;
+  std::FILE* f = open_included_file(s, s.include_name.c_str(), s.source_path, s.include_path, refused);
   if (!f) {
-    report_warning(s, kIncludeNotFoundFormat, s.include_name);
+    if (refused) report_warning(s, kIncludeNotReadFormat, s.include_path.c_str(), refused);
+    else report_warning(s, kIncludeNotFoundFormat, s.include_name.c_str());
     report_fault(s);
     return ops;
   }
@@ -75,11 +77,14 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
     report_error(s, kNestedMacro);
     return ops;
   }
-  copy_word(s.macro_name, ops, kMacroNameMax);
+  s.macro_name = word_text(ops);
   const bool from_include = s.include_active && s.current_input == s.include_input;
-  std::FILE* f = open_included_file(s, s.macro_name, from_include ? s.include_path : s.source_path, s.macro_path);
+  const char* refused = nullptr;
+  std::FILE* f =
+      open_included_file(s, s.macro_name.c_str(), from_include ? s.include_path : s.source_path, s.macro_path, refused);
   if (!f) {
-    report_warning(s, kMacroNotFoundFormat, s.macro_name);
+    if (refused) report_warning(s, kMacroNotReadFormat, s.macro_path.c_str(), refused);
+    else report_warning(s, kMacroNotFoundFormat, s.macro_name.c_str());
     report_fault(s);
     return ops;
   }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "assembler/core/state.h"
+#include "common/file_kind.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,12 @@ void check_include_dirs(AssemblerState& s) {
 }
 
 std::FILE* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
-                              std::string& opened) {
+                              std::string& opened, const char*& refused) {
+  refused = special_file_kind(name);
+  if (refused) {
+    opened = name;
+    return nullptr;
+  }
   std::FILE* f = open_text_input(name);
   if (f || name[0] == '\0' || name[0] == '/') {
     if (f) opened = name;
@@ -34,6 +40,11 @@ std::FILE* open_included_file(AssemblerState& s, const char* name, const std::st
   for (const std::string& dir : s.search.dirs) candidates.emplace_back(dir);
   for (const fs::path& dir : candidates) {
     const std::string path = (dir / name).lexically_normal().string();
+    refused = special_file_kind(path);
+    if (refused) {
+      opened = path;
+      return nullptr;
+    }
     f = open_text_input(path.c_str());
     if (f) {
       opened = path;

@@ -19,9 +19,11 @@ void check_include_dirs(AssemblerState& s);
 
 // Opens the include or macro file `name` that the file `naming_file` names.
 // On success `opened` is the path that opened it: `name` itself when it is
-// found as named, else the directory joined with `name`.
+// found as named, else the directory joined with `name`. A name found as a
+// directory, FIFO, socket or device is not opened: nullptr, with `refused`
+// saying what it is.
 std::FILE* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
-                              std::string& opened);
+                              std::string& opened, const char*& refused);
 
 // Adds `path` to files_read unless it is there already.
 void note_file_read(IncludeSearch& search, const std::string& path);

@@ -23,6 +23,9 @@ inline constexpr const char kErrorWritingFormat[] = " -> error writing \"%s\"";
 inline constexpr const char kCannotWriteFormat[] = "cannot write \"%s\"";
 inline constexpr const char kIncludeNotFoundFormat[] = "Include file \"%s\" not found\a";
 inline constexpr const char kMacroNotFoundFormat[] = "  -> Macro file \"%s\" not found";
+// A directory, FIFO, socket or device named as an include or macro file.
+inline constexpr const char kIncludeNotReadFormat[] = "Include file \"%s\" is %s, not read\a";
+inline constexpr const char kMacroNotReadFormat[] = "  -> Macro file \"%s\" is %s, not read";
 inline constexpr const char kNoHeaderWarning[] = "Warning! No Header command in source file!";
 
 // Labels and jumps

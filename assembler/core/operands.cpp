@@ -239,6 +239,14 @@ void copy_word(char* dest, const char* p, int n) {
   dest[i] = '\0';
 }
 
+std::string word_text(const char* p) {
+  std::string word;
+  if (p) {
+    for (; is_word_char(*p) && uc(*p) < 0x80; ++p) word.push_back(*p);
+  }
+  return word;
+}
+
 namespace {
 bool is_label_char(char c) { return uc(c) >= '0' && uc(c) < 0x80; }
 }  // namespace

@@ -3,6 +3,8 @@
 // None of these reads past the NUL that ends the statement text.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 struct AssemblerState;
@@ -24,6 +26,9 @@ void copy_text_field(char* dest, const char* p, int n);
 int copy_text_to_paren(char* dest, const char* p, int n);
 int copy_text_to_paren_z(char* dest, const char* p, int n);
 void copy_word(char* dest, const char* p, int n);
+// The whole word at p (as copy_word reads it, without a length limit): file
+// names are used as written, never shortened.
+std::string word_text(const char* p);
 const char* copy_label_name(const AssemblerState& s, char* dest, const char* p, int n);
 int compare_label(const char* p, const char* name);
 

@@ -20,10 +20,7 @@
 #include "common/console.h"
 
 inline constexpr int kLineBufferSize = 10240;
-inline constexpr int kOutputPathMax = 78;
 inline constexpr int kCopyrightMax = 64;
-inline constexpr int kIncludeNameMax = 59;
-inline constexpr int kMacroNameMax = 58;
 inline constexpr int kMaxMacroParams = 30;
 inline constexpr int kMacroParamMax = 15;
 inline constexpr int kSynthBufferSize = 2048;
@@ -61,19 +58,19 @@ struct AssemblerState {
   std::FILE* main_input = nullptr;
   std::FILE* current_input = nullptr;
   std::FILE* output_file = nullptr;
-  char output_path[kOutputPathMax + 1] = {};
+  std::string output_path;
   std::string source_path;  // first argument, whole, for refusing to overwrite the source
 
   // include files
   bool include_active = false;
   std::FILE* include_input = nullptr;
-  char include_name[kIncludeNameMax + 1] = {};
+  std::string include_name;  // as written in the statement
   int include_return_line = 0;
 
   // macro files
   bool macro_active = false;
   std::FILE* macro_input = nullptr;
-  char macro_name[kMacroNameMax + 1] = {};
+  std::string macro_name;  // as written in the statement
   int macro_return_line = 0;
   std::FILE* macro_return_input = nullptr;
   char macro_params[kMaxMacroParams][kMacroParamMax + 1] = {};

@@ -63,7 +63,7 @@ bool same_file(const char* a, const char* b) {
 }
 
 bool initialise(AssemblerState& s) {
-  s.output_file = std::fopen(s.output_path, "w+b");
+  s.output_file = std::fopen(s.output_path.c_str(), "w+b");
   if (!s.output_file) {
     report_error(s, kNoOutput);
     return false;
@@ -142,12 +142,12 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
   }
 
   if (s.main_input) {
-    std::snprintf(s.output_path, sizeof s.output_path, "%s", options.has_output ? options.output.c_str() : "noname.bgl");
+    s.output_path = options.has_output ? options.output : "noname.bgl";
     if (!prepare_side_outputs(s, options)) {
       s.exit_code = 1;
-    } else if (same_file(s.output_path, s.source_path.c_str())) {
+    } else if (same_file(s.output_path.c_str(), s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
-      report_warning(s, kOutputIsSourceFormat, s.output_path);
+      report_warning(s, kOutputIsSourceFormat, s.output_path.c_str());
       s.exit_code = 1;
     } else if (!initialise(s)) {
       report_warning(s, "%s", kInitialisationError);
@@ -173,7 +173,7 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
       write_failed |= std::fclose(s.output_file) != 0;
       s.output_file = nullptr;
       if (write_failed) {
-        report_warning(s, kErrorWritingFormat, s.output_path);
+        report_warning(s, kErrorWritingFormat, s.output_path.c_str());
         s.exit_code = 1;
       }
       if (!write_side_outputs(s, options)) s.exit_code = 1;

@@ -75,7 +75,7 @@ bool Listing::open(const std::string& path, const AssemblerState& s) {
                ";   of the lines, rebuilds the output file byte for byte; where lines write\n"
                ";   the same offset the later one wins (the header is written as zeros first\n"
                ";   and again at the end). ORIGIN names the statement (#N) or the writer.\n",
-               s.source_path.c_str(), s.output_path);
+               s.source_path.c_str(), s.output_path.c_str());
   return true;
 }
 
