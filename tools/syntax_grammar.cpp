@@ -336,8 +336,8 @@ std::string vim_syntax(const std::vector<SyntaxKeyword>& keywords) {
     GroupWords w = words_of(keywords, &g);
     std::string name = vim_name(g);
     if (!w.with_paren.empty())
-      v += "syn region " + name + "Statement matchgroup=" + name + " start=/^\\s*\\%(" +
-           join(w.with_paren, "\\|") + "\\)(\\%(\\s\\|$\\)\\@=/ end=/)/ "
+      v += "syn region " + name + "Statement matchgroup=" + name + " start=/^\\s*\\zs\\%(" +
+           join(w.with_paren, "\\|") + "\\)(\\%(\\s\\|$\\)\\@=/ matchgroup=sceneryDelimiter end=/)/ "
            "contains=sceneryParenComment,@sceneryOperands\n";
     if (!w.bare.empty())
       v += "syn match " + name + " /^\\s*\\zs\\%(" + join(w.bare, "\\|") + "\\)\\%(\\s\\|$\\)\\@=/\n";

@@ -6,7 +6,9 @@
 const { test, before } = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
+const { spawnSync } = require('node:child_process');
 const vsctm = require('vscode-textmate');
 const oniguruma = require('vscode-oniguruma');
 
@@ -89,23 +91,49 @@ function readerModel(lines) {
   return expected;
 }
 
-function mismatches(file) {
-  const text = fs.readFileSync(file, 'utf8');
-  const lines = tokenize(text);
-  const expected = readerModel(lines.map((t) => t.line));
+// Compares the comment and keyword classes of every non-blank character with
+// the reader model; `classes(l, c)` gives {comment, keyword} as highlighted.
+function mismatches(file, lineTexts, classes) {
+  const expected = readerModel(lineTexts);
   const found = [];
-  lines.forEach(({ line, scopes }, l) => {
+  lineTexts.forEach((line, l) => {
     for (let c = 0; c < line.length; c++) {
       if (isBlank(line[c])) continue;
-      const s = scopes[c] || [];
-      const comment = s.some((x) => x.startsWith('comment.'));
-      const keyword = s.find((x) => x.startsWith('keyword.'));
+      const { comment, keyword } = classes(l, c);
       const where = `${path.relative(sourceDir, file)}:${l + 1}:${c + 1}`;
       if (comment !== expected[l].comment[c]) found.push(`${where}: comment expected ${expected[l].comment[c]}`);
       if (keyword !== expected[l].keyword[c]) found.push(`${where}: keyword scope ${keyword}, expected ${expected[l].keyword[c]}`);
     }
   });
   return found;
+}
+
+function textMateMismatches(file) {
+  const lines = tokenize(fs.readFileSync(file, 'utf8'));
+  return mismatches(file, lines.map((t) => t.line), (l, c) => {
+    const s = lines[l].scopes[c] || [];
+    return { comment: s.some((x) => x.startsWith('comment.')), keyword: s.find((x) => x.startsWith('keyword.')) };
+  });
+}
+
+// The Vim syntax items of every character, read back from Vim itself.
+function vimMismatches(file) {
+  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'scenery-vim-')), 'names.txt');
+  const r = spawnSync('vim', ['-N', '-u', 'NONE', '-i', 'NONE', '-es', '-S', path.join(__dirname, 'vim_names.vim'), file], {
+    env: { ...process.env, VIMDIR: path.join(editorDir, 'vim'), SYNTAX_NAMES: out },
+    timeout: 20000,
+  });
+  assert.strictEqual(r.status, 0, `vim: ${r.stderr}`);
+  const rows = fs.readFileSync(out, 'utf8').split('\n');
+  fs.rmSync(path.dirname(out), { recursive: true });
+  assert.strictEqual(rows[rows.length - 2], 'errors: ');
+  const scopeOfVimGroup = new Map(keywords.map((k) => ['scenery' + k.group[0].toUpperCase() + k.group.slice(1), k.scope]));
+  const names = rows.map((row) => row.split(' '));
+  const lines = fs.readFileSync(file, 'utf8').replace(/\r/g, '').split('\n');
+  return mismatches(file, lines, (l, c) => ({
+    comment: /^scenery(Comment|CommentParen|ParenComment)$/.test(names[l][c]),
+    keyword: scopeOfVimGroup.get(names[l][c]),
+  }));
 }
 
 function sources() {
@@ -122,7 +150,16 @@ test('keywords and comments of the bundled sources get their scopes', () => {
   const files = sources();
   assert.ok(files.length >= 4, `sources found: ${files.join(', ')}`);
   for (const file of files) {
-    const found = mismatches(file);
+    const found = textMateMismatches(file);
+    assert.deepStrictEqual(found.slice(0, 10), [], `${found.length} mismatches`);
+  }
+});
+
+const haveVim = spawnSync('vim', ['--version'], { stdio: 'ignore' }).status === 0;
+
+test('the Vim syntax file marks the same keywords and comments', { skip: !haveVim && 'vim not found' }, () => {
+  for (const file of sources()) {
+    const found = vimMismatches(file);
     assert.deepStrictEqual(found.slice(0, 10), [], `${found.length} mismatches`);
   }
 });
