@@ -123,9 +123,9 @@ bool plain_keyword(std::string_view k) {
   });
 }
 
-std::string describe(int row, const CommandEntry& e) {
-  return "row " + std::to_string(row) + " (keyword \"" + e.keyword + "\", command_id " +
-         std::to_string(e.command_id) + ")";
+std::string describe(int row, const char* keyword, int command_id) {
+  return "row " + std::to_string(row) + " (keyword \"" + keyword + "\", command_id " +
+         std::to_string(command_id) + ")";
 }
 
 // Keywords of one group, split by whether they open a parenthesis, longest
@@ -251,12 +251,13 @@ std::string classify_rows(std::span<const CommandEntry> rows, std::vector<Syntax
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const CommandEntry& e = rows[i];
     int row = static_cast<int>(i);
-    if (e.keyword == nullptr) return describe(row, {"(none)", 0, 0, e.command_id}) + ": a row without keyword before the end of the table";
+    if (e.keyword == nullptr)
+      return describe(row, "", e.command_id) + ": a row without keyword before the end of the table";
     if (is_syntax_row(e)) continue;
     if (!plain_keyword(e.keyword))
-      return describe(row, e) + ": the grammar has no pattern for this keyword form";
+      return describe(row, e.keyword, e.command_id) + ": the grammar has no pattern for this keyword form";
     const SyntaxGroup* g = group_of(e.command_id);
-    if (g == nullptr) return describe(row, e) + ": no highlighting class for this command_id";
+    if (g == nullptr) return describe(row, e.keyword, e.command_id) + ": no highlighting class for this command_id";
     out.push_back({e.keyword, g});
   }
   return {};

@@ -7,21 +7,31 @@
 
 namespace {
 
+// Only the keyword and the command_id decide the class.
+CommandEntry row(const char* keyword, int command_id) {
+  CommandEntry e{};
+  e.keyword = keyword;
+  e.command_id = static_cast<std::int16_t>(command_id);
+  return e;
+}
+
 // The generator stops at the first row it cannot place, and names it.
 TEST(SyntaxGrammar, RefusesRowsItCannotClassify) {
   struct Case {
-    CommandEntry bad;
+    const char* keyword;
+    int command_id;
     const char* message;
   };
   const Case cases[] = {
-      {{"FROB(", 0x0200, 0, 999}, "row 2 (keyword \"FROB(\", command_id 999): no highlighting class"},
-      {{"#*", 0xFFFF, 0xFFFF, 7}, "row 2 (keyword \"#*\", command_id 7): the grammar has no pattern"},
-      {{":*", 0x8200, 0x0001, 65}, "row 2 (keyword \":*\", command_id 65): the grammar has no pattern"},
-      {{"VOR X(", 0x0001, 0, 1}, "row 2 (keyword \"VOR X(\", command_id 1): the grammar has no pattern"},
-      {{"vor(", 0x0001, 0, 1}, "row 2 (keyword \"vor(\", command_id 1): the grammar has no pattern"},
+      {"FROB(", 999, "row 2 (keyword \"FROB(\", command_id 999): no highlighting class"},
+      {"#*", 7, "row 2 (keyword \"#*\", command_id 7): the grammar has no pattern"},
+      {":*", 65, "row 2 (keyword \":*\", command_id 65): the grammar has no pattern"},
+      {"VOR X(", 1, "row 2 (keyword \"VOR X(\", command_id 1): the grammar has no pattern"},
+      {"vor(", 1, "row 2 (keyword \"vor(\", command_id 1): the grammar has no pattern"},
+      {nullptr, 1, "row 2 (keyword \"\", command_id 1): a row without keyword"},
   };
   for (const Case& c : cases) {
-    const CommandEntry rows[] = {{";*", 0xFFFF, 0xFFFF, 7}, {"VOR(", 0x0001, 0, 1}, c.bad, {"ENDA", 0x0200, 0, 22}};
+    const CommandEntry rows[] = {row(";*", 7), row("VOR(", 1), row(c.keyword, c.command_id), row("ENDA", 22)};
     std::vector<SyntaxKeyword> out;
     std::string error = classify_rows(rows, out);
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
@@ -29,9 +39,7 @@ TEST(SyntaxGrammar, RefusesRowsItCannotClassify) {
 }
 
 TEST(SyntaxGrammar, SyntaxRowsGiveNoKeywordAndSynonymsShareTheirGroup) {
-  const CommandEntry rows[] = {{"!*", 0xFFFF, 0xFFFF, 7}, {":*", 0x8200, 0x0001, 64},
-                               {"LAT_RANGE(", 0xFFFF, 0xFFFF, 9}, {"LATRANGE(", 0xFFFF, 0xFFFF, 9},
-                               {"", 0xFFFF, 0xFFFF, 7}};
+  const CommandEntry rows[] = {row("!*", 7), row(":*", 64), row("LAT_RANGE(", 9), row("LATRANGE(", 9), row("", 7)};
   std::vector<SyntaxKeyword> out;
   ASSERT_EQ(classify_rows(rows, out), "");
   ASSERT_EQ(out.size(), 2u);
