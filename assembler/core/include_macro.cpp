@@ -3,18 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/reader.h"
 #include "assembler/core/state.h"
 
 namespace {
-
-constexpr char kNestedInclude[] = "Nested include not allowed";
-constexpr char kIncludeInMacro[] = "INCLUDE( not allowed in a macro file";
-constexpr char kNestedMacro[] = "  -> Nested MACROs not allowed";
-constexpr char kTooManyParams[] = "  -> Too many MACRO parameters";
-constexpr char kMelseWithoutMif[] = "  -> melse without mif ..";
-constexpr char kMifendWithoutMif[] = "  -> mifend without mif ...";
 
 bool starts_with_nocase(const char* text, const char* word) {
   for (; *word; ++text, ++word) {
@@ -54,8 +48,8 @@ const char* handle_include(AssemblerState& s, const char* ops) {
   copy_word(s.include_name, ops, kIncludeNameMax);
   std::FILE* f = open_text_input(s.include_name);
   if (!f) {
-    s.out.printf("Include file \"%s\" not found\a\n", s.include_name);
-    s.param_error = true;
+    report_warning(s, kIncludeNotFoundFormat, s.include_name);
+    report_fault(s);
     return ops;
   }
   s.include_input = f;
@@ -82,8 +76,8 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
   copy_word(s.macro_name, ops, kMacroNameMax);
   std::FILE* f = open_text_input(s.macro_name);
   if (!f) {
-    s.out.printf("  -> Macro file \"%s\" not found\n", s.macro_name);
-    s.param_error = true;
+    report_warning(s, kMacroNotFoundFormat, s.macro_name);
+    report_fault(s);
     return ops;
   }
   s.macro_input = f;
@@ -120,7 +114,7 @@ void end_macro(AssemblerState& s) {
 
 const char* handle_mif(AssemblerState& s, const char* ops) {
   double v = parse_real(ops);
-  const char* p = next_operand(s, ops, 1);
+  const char* p = next_operand(s, ops, Follows::End);
   if (std::fabs(v) >= 0.0001) {
     ++s.mif_depth;
     return p;

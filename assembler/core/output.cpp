@@ -36,3 +36,7 @@ void output_band_head(AssemblerState& s) {
 
 void header_put_i32(AssemblerState& s, std::size_t offset, std::int32_t v) { bgl::put_i32(s.header + offset, v); }
 void header_put_i16(AssemblerState& s, std::size_t offset, std::int32_t v) { bgl::put_i16(s.header + offset, v); }
+
+void print_section_stats(AssemblerState& s, const char* label, int entries, std::int32_t bytes) {
+  s.out.printf("%s-> entrys:%4d  mem:%6ld\n", label, entries, static_cast<long>(bytes));
+}

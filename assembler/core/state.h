@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "assembler/area/area_state.h"
-#include "assembler/area/geometry_state.h"
-#include "assembler/area/label_state.h"
-#include "assembler/sections/nav_state.h"
-#include "assembler/sections/pass_store.h"
+#include "assembler/core/area_state.h"
+#include "assembler/core/diagnostics.h"
+#include "assembler/core/geometry_state.h"
+#include "assembler/core/label_state.h"
+#include "assembler/core/nav_state.h"
+#include "assembler/core/pass_store.h"
+#include "assembler/core/passes.h"
 #include "common/bgl.h"
 #include "common/console.h"
 
@@ -39,7 +41,7 @@ struct AssemblerState {
   Console& out;
 
   // running pass
-  std::int16_t pass_id = 0;
+  PassId pass_id = PassId::None;
   std::uint16_t pass_mask_a = 0;
   std::uint16_t pass_mask_b = 0;
   int line_number = 1;
@@ -50,6 +52,8 @@ struct AssemblerState {
   int error_count = 0;
   int exit_code = 0;
   bool aborted = false;  // more than kMaxErrors counted: the run ends now
+  ReportRenderer render_report = render_classic;
+  int statement_row = -1;  // keyword row of the statement being run, -1 between statements
 
   // files
   std::FILE* main_input = nullptr;
@@ -95,10 +99,6 @@ struct AssemblerState {
   GeometryState geometry;
   NavState nav;
 };
-
-// Records an error of the current statement: the first message is kept,
-// every call counts.
-void report_error(AssemblerState& s, const char* message);
 
 // True once a text input has nothing more to give: its end was read, or a
 // read failed (which would otherwise never set the end-of-file state).

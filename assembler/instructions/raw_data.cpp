@@ -21,10 +21,6 @@ enum RawDataCommand {
   kDba = 89,
 };
 
-std::uint32_t low_bits(long v) { return static_cast<std::uint32_t>(static_cast<unsigned long>(v)); }
-
-bool at_list_end(const char* p) { return *p == '\0' || *p == ')'; }
-
 // One item of an open list; `width` 1 or 2 bytes.
 void put_item(AssemblerState& s, std::uint32_t value, int width) {
   std::uint8_t* p = area_reserve(s, width);
@@ -40,7 +36,7 @@ void put_item(AssemblerState& s, std::uint32_t value, int width) {
 std::uint32_t data_word(const AssemblerState& s, const char* p, int radix) {
   const bool expression = *p == ':' || (radix == 16 && *p == '$');
   if (expression) return evaluate_offset_expression(s, p, s.area.area_offset, radix);
-  return radix == 16 ? static_cast<std::uint32_t>(parse_hex(p)) : low_bits(parse_long(p));
+  return radix == 16 ? static_cast<std::uint32_t>(parse_hex(p)) : low32(parse_long(p));
 }
 
 }  // namespace
@@ -56,7 +52,7 @@ const char* handle_raw_data(AssemblerState& s, const char* ops, int command_id) 
       for (; !at_list_end(p); p = next_word(p)) {
         switch (command_id) {
           case kDbx: put_item(s, static_cast<std::uint32_t>(parse_hex(p)), 1); break;
-          case kDbd: put_item(s, low_bits(parse_long(p)), 1); break;
+          case kDbd: put_item(s, low32(parse_long(p)), 1); break;
           case kDwx: put_item(s, data_word(s, p, 16), 2); break;
           default: put_item(s, data_word(s, p, 10), 2); break;
         }
@@ -64,7 +60,7 @@ const char* handle_raw_data(AssemblerState& s, const char* ops, int command_id) 
       return p;
     case kDlx:
     case kDld: {
-      const std::uint32_t v = command_id == kDlx ? static_cast<std::uint32_t>(parse_hex(p)) : low_bits(parse_long(p));
+      const std::uint32_t v = command_id == kDlx ? static_cast<std::uint32_t>(parse_hex(p)) : low32(parse_long(p));
       if (std::uint8_t* q = area_reserve(s, 4)) bgl::put_u32(q, v);
       return next_word(p);
     }

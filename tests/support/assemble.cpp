@@ -10,8 +10,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "assembler/core/driver.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 
 namespace fs = std::filesystem;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "assembler/core/keywords.h"
+#include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
 #include "common/console.h"

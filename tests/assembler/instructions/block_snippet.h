@@ -84,7 +84,7 @@ class OpenBlockTest : public ::testing::Test {
 
   OpenBlockTest() : s(console) {
     allocate_pass_store(s.store);
-    s.pass_id = 4;
+    s.pass_id = PassId::Visual;
     handle_area(s, "5 N0 E0 1 )");
   }
 

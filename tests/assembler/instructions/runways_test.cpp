@@ -1,3 +1,4 @@
+#include "assembler/core/keywords.h"
 #include "assembler/instructions/runways.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "assembler/core/pass_store.h"
 #include "assembler/core/state.h"
 #include "assembler/sections/atis.h"
-#include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
@@ -237,19 +237,19 @@ TEST(AtisState, ActsOnlyWhileTheAtisPassHasItsBuffer) {
   ASSERT_NE(s.output_file, nullptr);
   const char* ops = "7 N47 E8 118.30 9 27 18 36 HI )";
 
-  s.pass_id = 8;
+  s.pass_id = PassId::Atis;
   handle_atis(s, ops);
   EXPECT_EQ(s.store.entry_count, 0) << "no buffer before the pass begins";
 
   begin_atis_pass(s);
-  for (std::int16_t pass : {1, 4, 3, 5, 6, 9, 7}) {
+  for (PassId pass : {PassId::VorIls, PassId::Visual, PassId::Synth, PassId::Ndb, PassId::Section16, PassId::Dynamic, PassId::Menu}) {
     s.pass_id = pass;
     handle_atis(s, ops);
   }
   EXPECT_EQ(s.store.entry_count, 0);
   EXPECT_EQ(s.store.record_bytes, 0);
 
-  s.pass_id = 8;
+  s.pass_id = PassId::Atis;
   handle_atis(s, ops);
   ASSERT_EQ(s.store.entry_count, 1);
   EXPECT_EQ(s.store.record_bytes, 19);

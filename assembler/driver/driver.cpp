@@ -1,4 +1,4 @@
-#include "assembler/core/driver.h"
+#include "assembler/driver/driver.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include <system_error>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/core/dispatcher.h"
-#include "assembler/core/driver_stats.h"
+#include "assembler/core/messages.h"
 #include "assembler/core/output.h"
 #include "assembler/core/reader.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/dispatcher.h"
 #include "assembler/sections/atis.h"
 #include "assembler/sections/menu.h"
 #include "assembler/sections/ndb_markers.h"
@@ -21,20 +21,38 @@
 
 namespace {
 
-constexpr char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
-constexpr char kNoOutput[] = "cannot open output file";
 
+// Every finish action takes the output position at which the pass began.
+template <void (*F)(AssemblerState&)>
+void finish(AssemblerState& s, std::int32_t) {
+  F(s);
+}
+
+// One section pass: its statistics label, the statements it reads, what it
+// prepares before the source and what it writes after it.
 struct SectionPass {
   const char* label;
-  std::int16_t pass_id;
+  PassId pass_id;
   std::uint16_t mask_a;
   std::uint16_t mask_b;
+  void (*begin)(AssemblerState& s);                             // nullptr: nothing to prepare
+  void (*after_statement)(AssemblerState& s);                   // nullptr: nothing between statements
+  void (*finish)(AssemblerState& s, std::int32_t section_start);  // writes the pass's section(s)
+  bool resets_store;  // a pass after the first starts from an empty pass store
 };
 
+// The passes in the order they run.
 constexpr SectionPass kPasses[] = {
-    {"VOR/ILS ", 1, 0x0001, 0x0000}, {"VIS SCN ", 4, 0x0200, 0x0000}, {"Synth   ", 3, 0x0002, 0x0000},
-    {"NDB     ", 5, 0x4000, 0x0000}, {"Sect.16 ", 6, 0x0000, 0x0001}, {"ATIS,COM", 8, 0x2000, 0x0000},
-    {"Dyn sec ", 9, 0x8000, 0x0000}, {"", 7, 0x0800, 0x0000},
+    {"VOR/ILS ", PassId::VorIls, kVorIlsBit, 0, nullptr, nullptr, write_vor_ils_section, true},
+    {"VIS SCN ", PassId::Visual, kVisualBit, 0, begin_visual_pass, visual_after_statement, finish<finish_visual_pass>,
+     true},
+    {"Synth   ", PassId::Synth, kSynthBit, 0, nullptr, nullptr, finish<write_synth_sections>, true},
+    {"NDB     ", PassId::Ndb, kNdbBit, 0, nullptr, nullptr, finish<write_ndb_section>, true},
+    {"Sect.16 ", PassId::Section16, 0, kSection16Bit, nullptr, nullptr, finish<write_markers_section>, true},
+    {"ATIS,COM", PassId::Atis, kAtisBit, 0, begin_atis_pass, nullptr, finish<write_atis_section>, true},
+    {"Dyn sec ", PassId::Dynamic, kDynamicBit, 0, nullptr, nullptr, finish<write_dynamic_section>, true},
+    // The menu pass keeps the store: its writer reads what the passes before it left there.
+    {"", PassId::Menu, kMenuBit, 0, begin_menu_pass, nullptr, finish<finish_menu_pass>, false},
 };
 
 bool same_file(const char* a, const char* b) {
@@ -58,11 +76,10 @@ bool initialise(AssemblerState& s) {
 }
 
 // Reads and dispatches the whole source once.
-void read_source(AssemblerState& s) {
-  const bool visual = s.pass_id == 4;
+void read_source(AssemblerState& s, const SectionPass& pass) {
   while (!s.aborted && ((s.current_input && !input_at_end(s.current_input)) || s.include_active || s.macro_active)) {
     dispatch_statement(s, read_statement(s));
-    if (visual && !s.aborted) visual_after_statement(s);
+    if (pass.after_statement && !s.aborted) pass.after_statement(s);
   }
 }
 
@@ -75,32 +92,16 @@ void run_pass(AssemblerState& s, const SectionPass& pass, bool first) {
     s.current_input = s.main_input;
     std::rewind(s.main_input);
   }
-  const bool menu = pass.pass_id == 7;
-  if (!first && !menu) reset_pass_store(s);
+  if (!first && pass.resets_store) reset_pass_store(s);
 
   std::int32_t section_start = output_position(s);
-  switch (pass.pass_id) {
-    case 4: begin_visual_pass(s); break;
-    case 8: begin_atis_pass(s); break;
-    case 7: begin_menu_pass(s); break;
-    default: break;
-  }
+  if (pass.begin) pass.begin(s);
 
-  read_source(s);
+  read_source(s, pass);
   if (s.aborted) return;
   close_area_at_pass_end(s);
 
-  switch (pass.pass_id) {
-    case 1: write_vor_ils_section(s, section_start); break;
-    case 4: finish_visual_pass(s); break;
-    case 3: write_synth_sections(s); break;
-    case 5: write_ndb_section(s); break;
-    case 6: write_markers_section(s); break;
-    case 8: write_atis_section(s); break;
-    case 9: write_dynamic_section(s); break;
-    case 7: finish_menu_pass(s); break;
-    default: break;
-  }
+  pass.finish(s, section_start);
   s.pass_mask_a = 0;
   s.pass_mask_b = 0;
 }
@@ -117,10 +118,6 @@ void write_trailer(AssemblerState& s) {
 
 }  // namespace
 
-void print_section_stats(AssemblerState& s, const char* label, int entries, std::int32_t bytes) {
-  s.out.printf("%s-> entrys:%4d  mem:%6ld\n", label, entries, static_cast<long>(bytes));
-}
-
 int run_torvex(int argc, const char* const* argv, Console& out) {
   AssemblerState s(out);
   s.out.printf("%s\n", kBanner);
@@ -136,10 +133,10 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
     std::snprintf(s.output_path, sizeof s.output_path, "%s", argc > 2 ? argv[2] : "noname.bgl");
     if (same_file(s.output_path, s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
-      s.out.printf(" -> output file \"%s\" is the source file, not overwritten\n", s.output_path);
+      report_warning(s, kOutputIsSourceFormat, s.output_path);
       s.exit_code = 1;
     } else if (!initialise(s)) {
-      s.out.printf("Initialisation ERROR\n");
+      report_warning(s, "%s", kInitialisationError);
       s.exit_code = 1;
     } else {
       bool first = true;
@@ -160,20 +157,20 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
       write_failed |= std::fclose(s.output_file) != 0;
       s.output_file = nullptr;
       if (write_failed) {
-        s.out.printf(" -> error writing \"%s\"\n", s.output_path);
+        report_warning(s, kErrorWritingFormat, s.output_path);
         s.exit_code = 1;
       }
     }
     if (s.aborted) return 1;
   } else if (argc > 1) {
-    s.out.printf(" -> %s not found\n", argv[1]);
+    report_warning(s, kSourceNotFoundFormat, argv[1]);
   } else {
-    s.out.printf("\n\tusage: TORVEX <input_file> <output.bgl>\n\n");
+    s.out.printf("%s", kUsage);
   }
 
   s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
   if (bgl::get_i16(s.header + bgl::kTypeCode) == 0) {
-    s.out.printf("Warning! No Header command in source file!\n");
+    report_warning(s, "%s", kNoHeaderWarning);
     s.exit_code = 1;
   }
   return s.exit_code;

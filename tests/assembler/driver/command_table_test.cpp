@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
+#include <tuple>
 
-#include "assembler/core/command_table.h"
+#include "assembler/driver/command_table.h"
 
 namespace {
 
-constexpr std::uint16_t kVor = 0x0001, kVis = 0x0200, kSynth = 0x0002, kNdb = 0x4000, kAtis = 0x2000,
-                        kDyn = 0x8000, kMenu = 0x0800;
+constexpr std::uint16_t kVor = kVorIlsBit, kVis = kVisualBit, kSynth = kSynthBit, kNdb = kNdbBit, kAtis = kAtisBit,
+                        kDyn = kDynamicBit, kMenu = kMenuBit;
 
 TEST(CommandTable, ShapeOfTheTable) {
   EXPECT_STREQ(kCommandTable[0].keyword, "!*");
@@ -25,6 +27,34 @@ TEST(CommandTable, ShapeOfTheTable) {
     // ids that belong to no keyword
     for (int unused : {4, 6, 29, 60, 66, 85, 88, 131, 150}) EXPECT_NE(kCommandTable[r].command_id, unused) << k;
   }
+}
+
+// Every row acts in some pass and names its handler; the spellings of one
+// statement (rows sharing a command_id) share the handler and its argument,
+// and two statements never share both.
+TEST(CommandTable, EveryActingRowReachesItsHandler) {
+  constexpr std::uint16_t kPassBitsA = kVorIlsBit | kSynthBit | kVisualBit | kMenuBit | kAtisBit | kNdbBit | kDynamicBit;
+  const CommandHandler nothing = kCommandTable[0].handler;  // the comment row writes nothing
+  using Encoding = std::tuple<CommandHandler, int, CommandHandler, int>;
+  std::map<int, Encoding> by_id;
+  std::map<Encoding, int> id_of;
+  for (int r = 0; r < kCommandRows; ++r) {
+    const CommandEntry& e = kCommandTable[r];
+    SCOPED_TRACE(e.keyword);
+    EXPECT_TRUE((e.mask_a & kPassBitsA) || (e.mask_b & kSection16Bit)) << "acts in no pass";
+    ASSERT_NE(e.handler, nullptr);
+    const Encoding enc{e.handler, e.arg, e.dynamic_handler, e.dynamic_arg};
+    auto [it, fresh] = by_id.emplace(e.command_id, enc);
+    if (!fresh) {
+      EXPECT_EQ(it->second, enc) << "another spelling of id " << e.command_id << " encodes differently";
+    }
+    if (e.handler == nothing) continue;
+    auto [other, unique] = id_of.emplace(enc, e.command_id);
+    if (!unique) {
+      EXPECT_EQ(other->second, e.command_id) << "same encoding as id " << other->second;
+    }
+  }
+  EXPECT_EQ(kCommandTable[kCommandRows].handler, nullptr);
 }
 
 TEST(CommandTable, MatchKeyword) {

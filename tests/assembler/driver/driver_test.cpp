@@ -141,23 +141,36 @@ TEST(Driver, ParameterErrorReportCutsTheStatementAt60) {
   EXPECT_NE(r.console.find(report), std::string::npos) << r.console;
 }
 
+// The run ends as soon as more than 30 errors are counted. MIFEND without
+// MIF counts one error in each of the two area passes; a bad AREA( counts
+// once, in the visual pass.
 TEST(Driver, MoreThanThirtyErrorsAbort) {
-  // MIFEND without MIF counts one error in each of the two area passes.
-  std::string src = "HEADER( 1 N1 S1 E1 W1 )\n";
-  for (int i = 0; i < 16; ++i) src += "MIFEND\n";
-  AsmResult ok = assemble(src);  // 16 in pass 4, 32 in pass 6: aborts at the 15th of pass 6
-  EXPECT_EQ(ok.exit_code, 1);
-  EXPECT_NE(ok.console.find("\n  ==> too many errors, programm aborted!\n\n"), std::string::npos);
-  EXPECT_EQ(ok.console.find("maxused input buffer"), std::string::npos);
-  ASSERT_GE(ok.bgl.size(), 128u);
-  EXPECT_EQ(std::string(ok.bgl.begin(), ok.bgl.begin() + 128), std::string(128, '\0'));
-  EXPECT_NE(tail(ok.bgl, trailer().size()), trailer());  // no trailer
-
-  std::string fifteen = "HEADER( 1 N1 S1 E1 W1 )\n";
-  for (int i = 0; i < 15; ++i) fifteen += "MIFEND\n";
-  AsmResult thirty = assemble(fifteen);  // exactly 30 counted: the run completes
-  EXPECT_EQ(thirty.console.find("programm aborted"), std::string::npos);
-  EXPECT_EQ(tail(thirty.bgl, trailer().size()), trailer());
+  struct Case {
+    const char* once;  // statements counted once
+    int mifends;
+    int counted;
+    bool aborts;
+  } cases[] = {
+      {"", 15, 30, false},
+      {"AREA( 99 N1 E1 40 )\nENDA\n", 15, 31, true},  // the 31st is the last statement of the run
+      {"", 16, 32, true},                               // aborts at the 15th MIFEND of pass 6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counted);
+    std::string src = std::string("HEADER( 1 N1 S1 E1 W1 )\n") + c.once;
+    for (int i = 0; i < c.mifends; ++i) src += "MIFEND\n";
+    AsmResult r = assemble(src);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.console.find("\n  ==> too many errors, programm aborted!\n\n") != std::string::npos, c.aborts);
+    if (c.aborts) {
+      EXPECT_EQ(r.console.find("maxused input buffer"), std::string::npos);
+      ASSERT_GE(r.bgl.size(), 128u);
+      EXPECT_EQ(std::string(r.bgl.begin(), r.bgl.begin() + 128), std::string(128, '\0'));
+      EXPECT_NE(tail(r.bgl, trailer().size()), trailer());
+    } else {
+      EXPECT_EQ(tail(r.bgl, trailer().size()), trailer());
+    }
+  }
 }
 
 }  // namespace

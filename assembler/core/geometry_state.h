@@ -2,9 +2,16 @@
 // defined, from which the polygon statements compute their planes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
-#include "assembler/area/vectors.h"
+// Three instruction words of a vector or point, in source and byte-code
+// order (see assembler/area/vectors.h for the axes).
+struct ShortVector {
+  std::int16_t w0 = 0;
+  std::int16_t w1 = 0;
+  std::int16_t w2 = 0;
+};
 
 inline constexpr int kAutoVectorPoints = 400;
 

@@ -1,11 +1,10 @@
-#include "assembler/sections/pass_store.h"
+#include "assembler/core/pass_store.h"
 
 #include <algorithm>
 #include <new>
 
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
-#include "assembler/core/driver_stats.h"
 
 bool allocate_pass_store(PassStore& store) {
   store.records.reset(new (std::nothrow) std::uint8_t[kRecordStoreSize]);
