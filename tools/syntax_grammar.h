@@ -8,7 +8,7 @@
 #include <vector>
 
 // The one include of the table header for the editor tools.
-#include "assembler/core/command_table.h"
+#include "assembler/driver/command_table.h"
 
 // A highlighting class of statement keywords.
 struct SyntaxGroup {

@@ -93,14 +93,14 @@ function readerModel(lines) {
 
 // Compares the comment and keyword classes of every non-blank character with
 // the reader model; `classes(l, c)` gives {comment, keyword} as highlighted.
-function mismatches(file, lineTexts, classes) {
+function mismatches(name, lineTexts, classes) {
   const expected = readerModel(lineTexts);
   const found = [];
   lineTexts.forEach((line, l) => {
     for (let c = 0; c < line.length; c++) {
       if (isBlank(line[c])) continue;
       const { comment, keyword } = classes(l, c);
-      const where = `${path.relative(sourceDir, file)}:${l + 1}:${c + 1}`;
+      const where = `${name}:${l + 1}:${c + 1}`;
       if (comment !== expected[l].comment[c]) found.push(`${where}: comment expected ${expected[l].comment[c]}`);
       if (keyword !== expected[l].keyword[c]) found.push(`${where}: keyword scope ${keyword}, expected ${expected[l].keyword[c]}`);
     }
@@ -108,47 +108,69 @@ function mismatches(file, lineTexts, classes) {
   return found;
 }
 
-function textMateMismatches(file) {
-  const lines = tokenize(fs.readFileSync(file, 'utf8'));
-  return mismatches(file, lines.map((t) => t.line), (l, c) => {
+function textMateMismatches({ name, text }) {
+  const lines = tokenize(text);
+  return mismatches(name, lines.map((t) => t.line), (l, c) => {
     const s = lines[l].scopes[c] || [];
     return { comment: s.some((x) => x.startsWith('comment.')), keyword: s.find((x) => x.startsWith('keyword.')) };
   });
 }
 
 // The Vim syntax items of every character, read back from Vim itself.
-function vimMismatches(file) {
-  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'scenery-vim-')), 'names.txt');
+function vimMismatches({ name, text }) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scenery-vim-'));
+  const file = path.join(dir, 'source.scn');
+  const out = path.join(dir, 'names.txt');
+  fs.writeFileSync(file, text);
   const r = spawnSync('vim', ['-N', '-u', 'NONE', '-i', 'NONE', '-es', '-S', path.join(__dirname, 'vim_names.vim'), file], {
     env: { ...process.env, VIMDIR: path.join(editorDir, 'vim'), SYNTAX_NAMES: out },
     timeout: 20000,
   });
   assert.strictEqual(r.status, 0, `vim: ${r.stderr}`);
   const rows = fs.readFileSync(out, 'utf8').split('\n');
-  fs.rmSync(path.dirname(out), { recursive: true });
+  fs.rmSync(dir, { recursive: true });
   assert.strictEqual(rows[rows.length - 2], 'errors: ');
   const scopeOfVimGroup = new Map(keywords.map((k) => ['scenery' + k.group[0].toUpperCase() + k.group.slice(1), k.scope]));
   const names = rows.map((row) => row.split(' '));
-  const lines = fs.readFileSync(file, 'utf8').replace(/\r/g, '').split('\n');
-  return mismatches(file, lines, (l, c) => ({
+  const lines = text.replace(/\r/g, '').split('\n');
+  return mismatches(name, lines, (l, c) => ({
     comment: /^scenery(Comment|CommentParen|ParenComment)$/.test(names[l][c]),
     keyword: scopeOfVimGroup.get(names[l][c]),
   }));
 }
 
+// The bundled sources: the examples, the golden sources with their include and
+// macro files, the fixtures here, and the scn code blocks of the documents.
 function sources() {
-  const pick = (dir, re) =>
-    fs.readdirSync(path.join(sourceDir, dir)).filter((f) => re.test(f)).map((f) => path.join(sourceDir, dir, f));
-  return [
-    ...pick('examples', /\.scn$/),
-    ...pick('tests/golden', /\.(scn|inc|mac)$/),
-    ...pick('tests/grammar/fixtures', /\.scn$/),
-  ];
+  const found = [];
+  const walk = (dir) => {
+    const full = path.join(sourceDir, dir);
+    if (!fs.existsSync(full)) return;
+    for (const entry of fs.readdirSync(full, { withFileTypes: true })) {
+      const rel = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(rel);
+      else if (/\.(scn|inc|mac)$/.test(entry.name))
+        found.push({ name: rel, text: fs.readFileSync(path.join(sourceDir, rel), 'utf8') });
+    }
+  };
+  ['examples', 'tests/golden', 'tests/grammar/fixtures'].forEach(walk);
+  for (const doc of ['docs/reference.md', 'docs/tutorial.md']) {
+    const full = path.join(sourceDir, doc);
+    if (!fs.existsSync(full)) continue;
+    const lines = fs.readFileSync(full, 'utf8').split('\n');
+    lines.forEach((line, i) => {
+      if (!/^```scn(\s|$)/.test(line)) return;
+      let end = i + 1;
+      while (end < lines.length && !lines[end].startsWith('```')) end++;
+      found.push({ name: `${doc}:${i + 2}`, text: lines.slice(i + 1, end).join('\n') });
+    });
+  }
+  return found;
 }
 
 test('keywords and comments of the bundled sources get their scopes', () => {
   const files = sources();
-  assert.ok(files.length >= 4, `sources found: ${files.join(', ')}`);
+  assert.ok(files.length >= 4, `sources found: ${files.map((f) => f.name).join(', ')}`);
   for (const file of files) {
     const found = textMateMismatches(file);
     assert.deepStrictEqual(found.slice(0, 10), [], `${found.length} mismatches`);
