@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "assembler/core/driver.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 #include "fuzz/sandbox.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "assembler/core/command_table.h"
+#include "assembler/driver/command_table.h"
 
 int main() {
   for (int i = 0; i < kCommandRows; ++i) {
