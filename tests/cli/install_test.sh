@@ -13,6 +13,12 @@ for f in bin/torvex bin/torbind share/man/man1/torvex.1 share/man/man1/torbind.1
   [ -f "$tmp/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 [ -x "$tmp/prefix/bin/torvex" ] || { echo "bin/torvex is not executable"; exit 1; }
+# The language page, made from the reference at build time, renders as installed.
+page="$tmp/prefix/share/man/man5/torvex.5"
+[ -f "$page" ] || { echo "not installed: share/man/man5/torvex.5"; exit 1; }
+if command -v man >/dev/null 2>&1; then
+  MANWIDTH=80 man -l "$page" 2>"$tmp/man.err" | grep -q 'VOR(' || { echo "torvex.5 does not render"; cat "$tmp/man.err"; exit 1; }
+fi
 [ "$("$tmp/prefix/bin/torvex" --version)" = "torvex $version" ] || { echo "installed torvex --version"; exit 1; }
 [ "$("$tmp/prefix/bin/torbind" --version)" = "torbind $version" ] || { echo "installed torbind --version"; exit 1; }
 
