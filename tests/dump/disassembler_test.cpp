@@ -328,3 +328,21 @@ TEST(BlockDisassembler, CountedErrorsStayWithinTheBudget) {
   EXPECT_EQ(round_trip({AreaKind::Visual, "AREA( 7 N1 E1 0 )", ""}).errors, 2);
   EXPECT_EQ(round_trip({AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 N46.5 N46 E8 E7 )", ""}).errors, 1);
 }
+
+// A point list whose statement would not fit the reader's line stays raw;
+// one that fits is a statement. A point "-32768 -32768 -32768" takes 21
+// characters of the statement.
+TEST(BlockDisassembler, StatementsLongerThanASourceLineStayRaw) {
+  const struct {
+    int points;
+    const char* count;  // as DWX( writes it, in hex
+    bool raw;
+  } cases[] = {{300, "12C", false}, {600, "258", true}};
+  for (const auto& c : cases) {
+    std::string body = std::string("DWX( 1A 0 ") + c.count + " )\n";
+    for (int i = 0; i < c.points; ++i) body += "DWX( 8000 8000 8000 )\n";
+    const BlockDisassembly d = round_trip({AreaKind::Visual, kVisualOpen, body});
+    ASSERT_GE(d.lines.size(), 3u);
+    EXPECT_EQ(d.lines[1].raw, c.raw) << d.lines[1].statement.substr(0, 80);
+  }
+}
