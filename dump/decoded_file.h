@@ -83,6 +83,9 @@ struct AreaBlock {
   std::vector<Field> fields;   // the header decoded
   BlockDisassembly disassembly;
   std::int16_t band_low = 0, band_high = 0;
+  // The errors that the assembler may still count when it reaches this block
+  // (it counts them over the whole run, in the order of its passes).
+  int error_budget = kAssemblerErrorLimit;
 };
 
 struct Problem {
@@ -96,8 +99,11 @@ struct DecodedFile {
   bool is_bgl = false;  // false: not a BGL file at all (problems say why)
   HeaderModel header;
   std::vector<Section> sections;    // present sections, by file offset
-  std::vector<Record> records;      // in section order, file order within a section
-  std::vector<AreaBlock> blocks;    // in section order, file order within a section
+  // Records and blocks section by section in the order of the assembler's
+  // passes (0, 9, 1 to 6, 14, 16, 13, 15, 11), in the order of each section's
+  // walk within it.
+  std::vector<Record> records;
+  std::vector<AreaBlock> blocks;
   std::vector<Problem> problems;    // by discovery
   bool has_trailer = false;         // the assembler's trailer was found
   std::uint32_t trailer_offset = 0;

@@ -85,13 +85,22 @@ std::optional<std::string> atis_message(const std::string& stored) {
   return out;
 }
 
+// A comment line of the source. The reader opens a statement's parenthesis at
+// its first '(', comment or not, and then joins lines up to the next ')': so a
+// comment carries brackets instead, and only printable characters.
+std::string comment(const std::string& text) {
+  std::string out = "; ";
+  for (char c : printable(text)) out += c == '(' ? '[' : c == ')' ? ']' : c;
+  return out;
+}
+
 class SourceWriter {
  public:
   SourceWriter(const DecodedFile& f, const WriteOptions& o, Console& out, Console& notes)
       : f_(f), o_(o), out_(out), notes_(notes) {}
 
   int run() {
-    out_.printf("; scenery source of %s, written by tordump %s\n", printable(f_.path).c_str(), "1.0");
+    out_.printf("%s\n", comment("scenery source of " + f_.path + ", written by tordump").c_str());
     if (!f_.is_bgl) {
       cannot(0, "not a BGL file");
       return count_;
@@ -109,7 +118,7 @@ class SourceWriter {
  private:
   void cannot(std::uint64_t offset, const std::string& what) {
     ++count_;
-    out_.printf("; tordump: offset 0x%08llX: %s\n", static_cast<unsigned long long>(offset), what.c_str());
+    out_.printf("%s\n", comment(fmt("tordump: offset 0x%08llX: ", static_cast<unsigned long long>(offset)) + what).c_str());
     notes_.printf("tordump: %s: offset 0x%08llX: %s; left as a comment in the source\n", f_.path.c_str(),
                   static_cast<unsigned long long>(offset), what.c_str());
   }
@@ -271,7 +280,7 @@ class SourceWriter {
   void block(const AreaBlock& b) {
     const BlockDisassembly d = block_disassembly(b);
     for (const DisasmLine& line : d.lines) {
-      if (!line.comment.empty()) out_.printf("; %s\n", line.comment.c_str());
+      if (!line.comment.empty()) out_.printf("%s\n", comment(line.comment).c_str());
       if (!line.label.empty()) {
         out_.printf(":%s\n", line.label.c_str());
         continue;
