@@ -8,7 +8,8 @@ BinaryFile::~BinaryFile() { close(); }
 
 void BinaryFile::close() {
   input_.close();
-  if (file_) std::fclose(file_);
+  if (replacing_.is_open()) replacing_.discard();
+  else if (file_) std::fclose(file_);
   file_ = nullptr;
   size_ = 0;
   pos_ = 0;
@@ -32,9 +33,22 @@ bool BinaryFile::open_output(const char* name) {
 
 bool BinaryFile::create_output(const char* name) {
   close();
-  file_ = std::fopen(name, "wb+");
   write_failed_ = false;
-  return file_ != nullptr;
+  if (!replacing_.open(name)) return false;
+  file_ = replacing_.stream();
+  return true;
+}
+
+bool BinaryFile::commit(bool keep) {
+  if (!replacing_.is_open()) return true;
+  file_ = nullptr;
+  size_ = 0;
+  pos_ = 0;
+  if (!keep) {
+    replacing_.discard();
+    return true;
+  }
+  return replacing_.commit();
 }
 
 bool BinaryFile::position_at(std::int64_t pos) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "common/bgl_reader.h"
+#include "common/replace_file.h"
 
 namespace torbind {
 
@@ -23,7 +24,14 @@ class BinaryFile {
 
   bool open_input(const char* name);    // read-only; also records the size
   bool open_output(const char* name);   // for update, created when missing, an existing one kept as it is
-  bool create_output(const char* name); // "wb+", truncating an existing file
+  // Starts the output anew: the bytes go to a file beside it that commit()
+  // renames over it (a device, a file with several links or one in a
+  // read-only folder is written in place), so a run that dies midway leaves
+  // the previous file as it was.
+  bool create_output(const char* name);
+  // Ends the output: flushed and put in place. With `keep` false (a write
+  // failed) a replaced file stays as it was.
+  bool commit(bool keep = true);
   void close();
   bool is_open() const { return file_ != nullptr || input_.is_open(); }
   std::int64_t size() const { return size_; }
@@ -49,6 +57,7 @@ class BinaryFile {
 
   bgl::FileReader input_;
   std::FILE* file_ = nullptr;  // output only
+  ReplacingFile replacing_;    // the output started by create_output
   std::int64_t size_ = 0;
   std::int64_t pos_ = 0;
   bool write_failed_ = false;

@@ -97,7 +97,8 @@ bool end_on_unreadable_input(LinkerState& s, int number) {
     s.out.printf(msg::kInputIsDestination, alias->c_str());
     return false;
   }
-  s.output().file.create_output(s.output().name.c_str());
+  BinaryFile& output = s.output().file;
+  if (output.create_output(s.output().name.c_str())) output.commit();
   return false;
 }
 

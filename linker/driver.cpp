@@ -31,16 +31,22 @@ int run_torbind(int full_argc, const char* const* full_argv, Console& out) {
   }
   if (!create_output_file(s)) return 1;
 
+  // From here on the output is written beside its target and put in place
+  // when the run ends by itself, whatever it wrote.
+  FileSlot& o = s.output();
   merge_header(s);
-  if (!merge_vor_ils_section(s)) return 1;
+  if (!merge_vor_ils_section(s)) {
+    o.file.commit();
+    return 1;
+  }
   for (int number = 1; number < bgl::kSectionCount; ++number)
     if (s.section_mask & (1u << number)) merge_section(s, number);
 
-  FileSlot& o = s.output();
   o.file.write_at(0, o.header, bgl::kHeaderSize);
   o.file.flush();
   if (!s.quiet) out.printf(msg::kMaxEntryCount, s.max_entry_count);
-  if (o.file.write_failed()) {
+  // A file that could not be written whole does not replace the one before.
+  if (o.file.write_failed() || !o.file.commit()) {
     out.printf(msg::kCannotWriteDestination, o.name.c_str());
     return 1;
   }

@@ -61,5 +61,32 @@ TEST_F(HostileFilesTest, ControlFileNamedAsOutputIsRefused) {
   EXPECT_EQ(std::string(kept.begin(), kept.end()), job);
 }
 
+TEST_F(HostileFilesTest, OutputIsReplacedAsAWhole) {
+  write("a.bgl", vor_file(118, 1, 2, 3));
+  ASSERT_EQ(run({"ref.bgl", "a.bgl"}), 0);
+  const Bytes linked = read("ref.bgl");
+  // An existing output keeps its permissions; a link is followed to its file;
+  // a file with a second name is written in place so both names see it.
+  write("out.bgl", Bytes{9, 9});
+  chmod("out.bgl", 0640);
+  std::filesystem::create_directory("real");
+  write("real/victim.bgl", Bytes{9});
+  std::filesystem::create_symlink("real/victim.bgl", "alias.bgl");
+  write("twin.bgl", Bytes{9});
+  std::filesystem::create_hard_link("twin.bgl", "twin2.bgl");
+  for (const char* target : {"out.bgl", "alias.bgl", "twin.bgl"}) ASSERT_EQ(run({target, "a.bgl"}), 0) << target;
+  EXPECT_EQ(read("out.bgl"), linked);
+  struct stat st;
+  ASSERT_EQ(stat("out.bgl", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(std::filesystem::is_symlink("alias.bgl"));
+  EXPECT_EQ(read("real/victim.bgl"), linked);
+  EXPECT_EQ(read("twin2.bgl"), linked);
+  // Nothing is left beside the outputs.
+  std::size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(".")) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0u);
+}
+
 }  // namespace
 }  // namespace torbind_test
