@@ -73,7 +73,7 @@ void run_pass(AssemblerState& s, const SectionPass& pass, bool first) {
   if (!first) {
     s.line_number = 1;
     s.current_input = s.main_input;
-    std::rewind(s.main_input);
+    rewind_text_input(s.main_input);
   }
   const bool menu = pass.pass_id == 7;
   if (!first && !menu) reset_pass_store(s);
@@ -121,14 +121,15 @@ void print_section_stats(AssemblerState& s, const char* label, int entries, std:
   s.out.printf("%s-> entrys:%4d  mem:%6ld\n", label, entries, static_cast<long>(bytes));
 }
 
-int run_torvex(int argc, const char* const* argv, Console& out) {
+int run_torvex(int argc, const char* const* argv, Console& out, std::size_t input_block_size) {
   AssemblerState s(out);
+  s.input_block_size = input_block_size;
   s.out.printf("%s\n", kBanner);
   s.out.printf("%s\n", kNotice);
 
   if (argc > 1) {
     s.source_path = argv[1];
-    s.main_input = open_text_input(argv[1]);
+    s.main_input = open_text_input(argv[1], s.input_block_size);
     s.current_input = s.main_input;
   }
 

@@ -52,7 +52,7 @@ const char* handle_include(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.include_name, ops, kIncludeNameMax);
-  std::FILE* f = open_text_input(s.include_name);
+  TextInput* f = open_text_input(s.include_name, s.input_block_size);
   if (!f) {
     s.out.printf("Include file \"%s\" not found\a\n", s.include_name);
     s.param_error = true;
@@ -67,7 +67,7 @@ const char* handle_include(AssemblerState& s, const char* ops) {
 }
 
 void end_include(AssemblerState& s) {
-  if (s.include_input) std::fclose(s.include_input);
+  close_text_input(s.include_input);
   s.include_input = nullptr;
   s.include_active = false;
   s.line_number = s.include_return_line;
@@ -80,7 +80,7 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.macro_name, ops, kMacroNameMax);
-  std::FILE* f = open_text_input(s.macro_name);
+  TextInput* f = open_text_input(s.macro_name, s.input_block_size);
   if (!f) {
     s.out.printf("  -> Macro file \"%s\" not found\n", s.macro_name);
     s.param_error = true;
@@ -109,7 +109,7 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
 }
 
 void end_macro(AssemblerState& s) {
-  if (s.macro_input) std::fclose(s.macro_input);
+  close_text_input(s.macro_input);
   s.macro_input = nullptr;
   s.macro_param_count = 0;
   s.macro_active = false;

@@ -2,6 +2,7 @@
 // instance per run, passed explicitly to every handler.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "assembler/area/area_state.h"
 #include "assembler/area/geometry_state.h"
 #include "assembler/area/label_state.h"
+#include "assembler/core/text_input.h"
 #include "assembler/sections/nav_state.h"
 #include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
@@ -24,6 +26,8 @@ inline constexpr int kMaxMacroParams = 30;
 inline constexpr int kMacroParamMax = 15;
 inline constexpr int kSynthBufferSize = 2048;
 inline constexpr int kMaxErrors = 30;
+// The line counter stops here instead of overflowing.
+inline constexpr int kLineNumberMax = INT_MAX;
 
 // Identification text written after the placeholder header.
 inline constexpr const char kIdentText[] = "  TORVEX Vers. 1.45 \n";
@@ -52,24 +56,24 @@ struct AssemblerState {
   bool aborted = false;  // more than kMaxErrors counted: the run ends now
 
   // files
-  std::FILE* main_input = nullptr;
-  std::FILE* current_input = nullptr;
+  TextInput* main_input = nullptr;
+  TextInput* current_input = nullptr;
   std::FILE* output_file = nullptr;
   char output_path[kOutputPathMax + 1] = {};
   std::string source_path;  // first argument, whole, for refusing to overwrite the source
 
   // include files
   bool include_active = false;
-  std::FILE* include_input = nullptr;
+  TextInput* include_input = nullptr;
   char include_name[kIncludeNameMax + 1] = {};
   int include_return_line = 0;
 
   // macro files
   bool macro_active = false;
-  std::FILE* macro_input = nullptr;
+  TextInput* macro_input = nullptr;
   char macro_name[kMacroNameMax + 1] = {};
   int macro_return_line = 0;
-  std::FILE* macro_return_input = nullptr;
+  TextInput* macro_return_input = nullptr;
   char macro_params[kMaxMacroParams][kMacroParamMax + 1] = {};
   int macro_param_count = 0;
   int macro_invocation = 0;
@@ -84,6 +88,11 @@ struct AssemblerState {
   // statement reader
   char line_buffer[kLineBufferSize] = {};
   int line_buffer_max = 0;
+  // The character count of a statement stops at this value instead of
+  // overflowing (at least kLineBufferSize; tests set it low).
+  long long statement_count_cap = INT_MAX;
+  // Size of the blocks in which the source, include and macro files are read.
+  std::size_t input_block_size = kDefaultBlockSize;
 
   // working buffers
   std::unique_ptr<std::uint8_t[]> synth_buffer;
@@ -99,24 +108,3 @@ struct AssemblerState {
 // Records an error of the current statement: the first message is kept,
 // every call counts.
 void report_error(AssemblerState& s, const char* message);
-
-// True once a text input has nothing more to give: its end was read, or a
-// read failed (which would otherwise never set the end-of-file state).
-inline bool input_at_end(std::FILE* f) { return std::feof(f) || std::ferror(f); }
-
-// Opens a file for reading as text. A name that opens but cannot be read
-// (a directory) counts as not opened, so it is reported like a missing file.
-inline std::FILE* open_text_input(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return nullptr;
-  int c = std::getc(f);
-  if (c != EOF) {
-    std::ungetc(c, f);
-  } else if (std::ferror(f)) {
-    std::fclose(f);
-    return nullptr;
-  } else {
-    std::clearerr(f);  // an empty file: its end is found by the first statement read
-  }
-  return f;
-}

@@ -100,7 +100,11 @@ TEST(Driver, LongestStatementOverAllFiles) {
 
 TEST(Driver, HostileSourcesStillGiveACompleteFile) {
   std::string junk;
-  for (int i = 0; i < 60000; ++i) junk += static_cast<char>((i * 7919 + i / 251) & 0xFF);
+  // every byte value but NUL, which is reported as an error of its statement
+  for (int i = 0; i < 60000; ++i) {
+    char c = static_cast<char>((i * 7919 + i / 251) & 0xFF);
+    junk += c ? c : '\x01';
+  }
   struct Case {
     const char* name;
     std::string source;

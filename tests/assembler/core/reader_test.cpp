@@ -18,12 +18,11 @@ class ReaderTest : public ::testing::Test {
 
   void open(const std::string& source) {
     text = source;
-    s.current_input = fmemopen(text.data(), text.size(), "r");
+    close_text_input(s.current_input);
+    s.current_input = open_text_memory(text.data(), text.size());
     ASSERT_NE(s.current_input, nullptr);
   }
-  void TearDown() override {
-    if (s.current_input) std::fclose(s.current_input);
-  }
+  void TearDown() override { close_text_input(s.current_input); }
   std::string next() { return read_statement(s); }
 };
 
@@ -53,8 +52,6 @@ TEST_F(ReaderTest, StatementsAndLineJoining) {
     EXPECT_EQ(next(), c.first);
     EXPECT_EQ(s.line_number, c.line_after);
     EXPECT_FALSE(s.param_error);
-    std::fclose(s.current_input);
-    s.current_input = nullptr;
   }
 }
 
@@ -95,7 +92,6 @@ TEST_F(ReaderTest, ReferenceAtTheEndOfALineJoinsTheNextLine) {
   EXPECT_EQ(next(), "A P C");
   EXPECT_EQ(s.line_number, 1);
   // carriage returns are not characters of a reference either
-  std::fclose(s.current_input);
   s.line_number = 0;
   open("A %1\r\nB\r\nC\r\n");
   EXPECT_EQ(next(), "A P C");
@@ -109,7 +105,6 @@ TEST_F(ReaderTest, SourceEndingInsideAReference) {
   open("A %1");
   EXPECT_EQ(next(), "A P ");
   EXPECT_FALSE(s.param_error);
-  std::fclose(s.current_input);
   open("B %");
   EXPECT_EQ(next(), "B  ");
   EXPECT_STREQ(s.error_message, "Macro ERROR; parameter count");
@@ -133,8 +128,6 @@ TEST_F(ReaderTest, LineBufferLimit) {
       EXPECT_TRUE(s.param_error);
     }
     EXPECT_EQ(next(), "NEXT");
-    std::fclose(s.current_input);
-    s.current_input = nullptr;
   }
 }
 
@@ -150,11 +143,11 @@ TEST_F(ReaderTest, BinaryInputNeverOverrunsTheBuffer) {
   for (int i = 0; i < 50000; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
   open(junk);
   int statements = 0;
-  while (!std::feof(s.current_input) && statements < 100000) {
+  while (!input_at_end(s.current_input) && statements < 100000) {
     next();
     ++statements;
   }
-  EXPECT_TRUE(std::feof(s.current_input));
+  EXPECT_TRUE(input_at_end(s.current_input));
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "assembler/core/text_input.h"
+
+#include <new>
+
+namespace {
+
+TextInput* wrap(std::FILE* f, std::size_t block_size) {
+  auto* in = new (std::nothrow) TextInput;
+  if (in) {
+    in->block_size = block_size < 1 ? 1 : block_size;
+    in->block.reset(new (std::nothrow) char[in->block_size]);
+  }
+  if (!in || !in->block) {
+    delete in;
+    std::fclose(f);
+    return nullptr;
+  }
+  in->file = f;
+  in->pos = in->end = in->block.get();
+  return in;
+}
+
+}  // namespace
+
+TextInput* open_text_input(const char* path, std::size_t block_size) {
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return nullptr;
+  int c = std::getc(f);
+  if (c != EOF) {
+    std::ungetc(c, f);
+  } else if (std::ferror(f)) {
+    std::fclose(f);
+    return nullptr;
+  } else {
+    std::clearerr(f);  // an empty file: its end is found by the first statement read
+  }
+  return wrap(f, block_size);
+}
+
+TextInput* adopt_text_stream(std::FILE* f, std::size_t block_size) { return f ? wrap(f, block_size) : nullptr; }
+
+TextInput* open_text_memory(const char* text, std::size_t size) {
+  auto* in = new (std::nothrow) TextInput;
+  if (!in) return nullptr;
+  in->text = in->pos = text;
+  in->text_end = in->end = text + size;
+  return in;
+}
+
+void close_text_input(TextInput* in) {
+  if (!in) return;
+  if (in->file) std::fclose(in->file);
+  delete in;
+}
+
+void rewind_text_input(TextInput* in) {
+  in->at_end = false;
+  if (in->file) {
+    std::rewind(in->file);
+    in->pos = in->end = in->block.get();
+  } else {
+    in->pos = in->text;
+    in->end = in->text_end;
+  }
+}
+
+bool refill_text_input(TextInput& in) {
+  if (in.at_end) return false;
+  if (in.file) {
+    std::size_t n = std::fread(in.block.get(), 1, in.block_size, in.file);
+    if (n > 0) {
+      in.pos = in.block.get();
+      in.end = in.pos + n;
+      return true;
+    }
+  }
+  in.pos = in.end;
+  in.at_end = true;
+  return false;
+}
