@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "assembler/driver/keyword_index.h"
+
 const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"!*", 0xFFFF, 0xFFFF, 7},  // 0
     {";*", 0xFFFF, 0xFFFF, 7},  // 1
@@ -232,7 +234,7 @@ int find_command_row(const char* text) {
 }
 
 int lookup_command(const char* text, std::uint16_t pass_mask_a, std::uint16_t pass_mask_b) {
-  int r = find_command_row(text);
+  int r = keyword_row(text);
   if (r < 0) return 0;
   const CommandEntry& e = kCommandTable[r];
   return ((e.mask_a & pass_mask_a) | (e.mask_b & pass_mask_b)) ? e.command_id : 7;

@@ -123,7 +123,8 @@ void report_error(AssemblerState& s, const char* message) {
 void dispatch_statement(AssemblerState& s, const char* statement) {
   const char* text = skip_blanks(statement);
   int id = lookup_command(text, s.pass_mask_a, s.pass_mask_b);
-  const char* ops = text[0] == ':' ? text : next_word(text);
+  // A statement that does nothing in this pass needs no operand text.
+  const char* ops = (id == 7 || text[0] == ':') ? text : next_word(text);
 
   // MIF( and MELSE read further statements into the same buffer while they
   // skip, so their text is kept before the action; every other statement is
