@@ -15,7 +15,8 @@ constexpr std::size_t kMaxWord = 24;  // longer words match no literal keyword
 constexpr int kSlotBits = 12;  // room enough that a seed without collisions is found at once
 constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 
-// A word upper-cased and padded with zeros, compared as three numbers.
+// A word upper-cased and padded with zeros, eight characters to a number,
+// compared as three numbers.
 struct Key {
   std::uint64_t part[3] = {};
   bool operator==(const Key&) const = default;
@@ -53,7 +54,8 @@ struct Index {
         if (k[0] == '*') starts_wildcard.fill(true);
         starts_wildcard[static_cast<unsigned char>(k[0])] = true;
       } else if (n < kMaxWord) {
-        std::memcpy(keys[r].part, k, n);
+        for (std::size_t i = 0; i < n; ++i)
+          keys[r].part[i / 8] |= std::uint64_t{static_cast<unsigned char>(k[i])} << (8 * (i % 8));
         literal[r] = true;
       }
     }
@@ -90,12 +92,16 @@ int keyword_row(const char* text) {
   const Index& ix = index();
   auto t = reinterpret_cast<const unsigned char*>(text);
   // The word: the characters above 0x20, upper-cased as the matching does.
+  // It is gathered eight characters at a time in a register: bytes stored
+  // one by one and read back as numbers would stall the load.
   Key key;
-  auto* word = reinterpret_cast<unsigned char*>(key.part);
   std::size_t n = 0;
-  while (t[n] > 0x20 && n < kMaxWord) {
-    word[n] = upper(t[n]);
-    ++n;
+  for (std::uint64_t& part : key.part) {
+    std::uint64_t v = 0;
+    int i = 0;
+    for (; i < 8 && t[n] > 0x20; ++i, ++n) v |= std::uint64_t{upper(t[n])} << (8 * i);
+    part = v;
+    if (i < 8) break;
   }
   int best = -1;
   if (n == 0) {
