@@ -12,6 +12,7 @@
 #include "assembler/core/output.h"
 #include "assembler/core/reader.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/skip_index.h"
 #include "assembler/sections/atis.h"
 #include "assembler/sections/menu.h"
 #include "assembler/sections/ndb_markers.h"
@@ -58,15 +59,20 @@ bool initialise(AssemblerState& s) {
 }
 
 // Reads and dispatches the whole source once.
-void read_source(AssemblerState& s) {
+void read_source(AssemblerState& s, SkipIndex& index) {
   const bool visual = s.pass_id == 4;
   while (!s.aborted && ((s.current_input && !input_at_end(s.current_input)) || s.include_active || s.macro_active)) {
-    dispatch_statement(s, read_statement(s));
+    if (index.skip_idle(s)) continue;
+    index.before_statement(s);
+    const char* text = read_statement(s);
+    index.after_statement(s, text);
+    dispatch_statement(s, text);
     if (visual && !s.aborted) visual_after_statement(s);
   }
+  index.end_pass();
 }
 
-void run_pass(AssemblerState& s, const SectionPass& pass, bool first) {
+void run_pass(AssemblerState& s, const SectionPass& pass, bool first, SkipIndex& index) {
   s.pass_id = pass.pass_id;
   s.pass_mask_a = pass.mask_a;
   s.pass_mask_b = pass.mask_b;
@@ -86,7 +92,8 @@ void run_pass(AssemblerState& s, const SectionPass& pass, bool first) {
     default: break;
   }
 
-  read_source(s);
+  index.begin_pass(s, first);
+  read_source(s, index);
   if (s.aborted) return;
   close_area_at_pass_end(s);
 
@@ -144,8 +151,9 @@ int run_torvex(int argc, const char* const* argv, Console& out, std::size_t inpu
       s.exit_code = 1;
     } else {
       bool first = true;
+      SkipIndex index;
       for (const SectionPass& pass : kPasses) {
-        run_pass(s, pass, first);
+        run_pass(s, pass, first, index);
         first = false;
         if (s.aborted) break;
       }

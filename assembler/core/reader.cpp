@@ -84,6 +84,12 @@ class StatementReader {
   long long count() const { return count_; }
   long long lines() const { return lines_; }
   bool holds_nul() const { return nul_; }
+  // Plain text ended by a line feed: nothing that depends on the state of
+  // the run (a second parenthesis, a parameter reference) or is reported
+  // (an overflow, a NUL byte), and not the end of the input.
+  bool plain() const {
+    return ended_by_line_feed_ && !nested_ && !macro_ && !nul_ && count_ < kLineBufferSize;
+  }
 
  private:
   // The next character, or -1 at the end of the input.
@@ -109,6 +115,7 @@ class StatementReader {
       s_.param_error = true;
     }
   }
+  bool whole_line();
   void copy_plain_run();
   void substitute_parameter();
   int next_no_cr() {
@@ -129,6 +136,8 @@ class StatementReader {
   long long lines_ = 0;
   bool open_ = false;
   bool nul_ = false;
+  bool nested_ = false;
+  bool ended_by_line_feed_ = false;
 };
 
 // Takes the run of plain characters at the read position at once.
@@ -173,7 +182,60 @@ void StatementReader::substitute_parameter() {
   }
 }
 
+#if defined(__SSE2__)
+// The common statement at once: one line, ended by a line feed within the
+// block, that fits the buffer and holds nothing but plain characters and
+// parentheses that open and close in turn (a ';' only outside them). Sixteen
+// characters are looked at a step. Anything else is left untouched for the
+// character-by-character road, which gives the same result for these lines.
+bool StatementReader::whole_line() {
+  const std::size_t avail = static_cast<std::size_t>(e_ - p_);
+  const char* limit = p_ + (avail < static_cast<std::size_t>(kStored) ? avail : static_cast<std::size_t>(kStored));
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), lp = _mm_set1_epi8('(');
+  const __m128i rp = _mm_set1_epi8(')'), sc = _mm_set1_epi8(';'), zero = _mm_setzero_si128();
+  const __m128i pc = _mm_set1_epi8(macro_ ? '%' : '\r');
+  char* out = s_.line_buffer;
+  bool open = false;
+  for (const char* q = p_; q + 16 <= limit; q += 16, out += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    unsigned below = nl ? (nl & -nl) - 1 : 0xFFFFu;  // the characters before the line feed
+    unsigned bad = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero)), _mm_cmpeq_epi8(v, pc))));
+    if (bad & below) return false;
+    unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lp))) & below;
+    unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, rp))) & below;
+    unsigned semis = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sc))) & below;
+    for (unsigned marks = opens | closes | semis; marks; marks &= marks - 1) {
+      unsigned bit = marks & -marks;
+      if (bit & opens) {
+        if (open) return false;
+        open = true;
+      } else if (bit & closes) {
+        open = false;
+      } else if (open) {
+        return false;  // a comment
+      }
+    }
+    if (nl) {
+      if (open) return false;  // the statement runs on over the next line
+      const long long length = (q - p_) + __builtin_ctz(nl);
+      count_ = length;
+      p_ += length + 1;
+      lines_ = 1;
+      ended_by_line_feed_ = true;
+      return true;
+    }
+  }
+  return false;
+}
+#else
+bool StatementReader::whole_line() { return false; }
+#endif
+
 void StatementReader::run() {
+  if (p_ != e_ && whole_line()) return;
   for (;;) {
     if (p_ == e_ && !refill()) return;
     if (!stops_[static_cast<unsigned char>(*p_)]) {
@@ -187,13 +249,20 @@ void StatementReader::run() {
       if (c < 0) return;
     }
     if (c == '(') {
-      if (!open_) open_ = true;
-      else if (s_.area.in_area) report_error(s_, kNestedParenError);
+      if (!open_) {
+        open_ = true;
+      } else {
+        nested_ = true;
+        if (s_.area.in_area) report_error(s_, kNestedParenError);
+      }
     } else if (c == ')') {
       open_ = false;
     } else if (c == '\n') {
       ++lines_;
-      if (!open_) return;
+      if (!open_) {
+        ended_by_line_feed_ = true;
+        return;
+      }
       c = ' ';
     } else if (c == '\r') {
       continue;
@@ -209,6 +278,7 @@ void StatementReader::run() {
 
 const char* read_statement(AssemblerState& s) {
   long long count = 0;
+  s.statement_plain = false;
   if (TextInput* in = s.current_input) {
     StatementReader r(s, *in);
     r.run();
@@ -217,6 +287,7 @@ const char* read_statement(AssemblerState& s) {
     long long line = s.line_number + r.lines();
     s.line_number = line > kLineNumberMax ? kLineNumberMax : static_cast<int>(line);
     if (count > s.line_buffer_max) s.line_buffer_max = static_cast<int>(count);
+    s.statement_plain = r.plain() && line < kLineNumberMax;
     // A NUL would silently cut the statement short: it is reported instead.
     if (r.holds_nul()) report_error(s, kNulByteError);
   }

@@ -91,6 +91,9 @@ struct AssemblerState {
   // The character count of a statement stops at this value instead of
   // overflowing (at least kLineBufferSize; tests set it low).
   long long statement_count_cap = INT_MAX;
+  // The last statement read was plain text ended by a line feed, which reads
+  // the same in every pass (see the reader).
+  bool statement_plain = false;
   // Size of the blocks in which the source, include and macro files are read.
   std::size_t input_block_size = kDefaultBlockSize;
 

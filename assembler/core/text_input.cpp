@@ -1,5 +1,7 @@
 #include "assembler/core/text_input.h"
 
+#include <sys/stat.h>
+
 #include <new>
 
 namespace {
@@ -58,6 +60,8 @@ void rewind_text_input(TextInput* in) {
   if (in->file) {
     std::rewind(in->file);
     in->pos = in->end = in->block.get();
+    in->block_offset = 0;
+    in->seek_pending = false;
   } else {
     in->pos = in->text;
     in->end = in->text_end;
@@ -67,9 +71,18 @@ void rewind_text_input(TextInput* in) {
 bool refill_text_input(TextInput& in) {
   if (in.at_end) return false;
   if (in.file) {
+    if (in.seek_pending) {
+      in.seek_pending = false;
+      if (std::fseek(in.file, static_cast<long>(in.block_offset), SEEK_SET) != 0) {
+        in.at_end = true;  // as a failed read
+        return false;
+      }
+    } else {
+      in.block_offset += in.end - in.block.get();
+    }
+    in.pos = in.end = in.block.get();
     std::size_t n = std::fread(in.block.get(), 1, in.block_size, in.file);
     if (n > 0) {
-      in.pos = in.block.get();
       in.end = in.pos + n;
       return true;
     }
@@ -77,4 +90,35 @@ bool refill_text_input(TextInput& in) {
   in.pos = in.end;
   in.at_end = true;
   return false;
+}
+
+long long text_input_offset(const TextInput& in) {
+  if (!in.file) return in.pos - in.text;
+  return in.block_offset + (in.pos - in.block.get());
+}
+
+bool seek_text_input(TextInput& in, long long offset) {
+  if (!in.file) {
+    if (offset < 0 || offset > in.text_end - in.text) return false;
+    in.pos = in.text + offset;
+    return true;
+  }
+  const long long held = in.end - in.block.get();
+  if (offset >= in.block_offset && offset <= in.block_offset + held) {
+    in.pos = in.block.get() + (offset - in.block_offset);
+    return true;
+  }
+  // Positioned when the next block is read, so that stepping over many
+  // stretches of the file costs one seek.
+  in.block_offset = offset;
+  in.pos = in.end = in.block.get();
+  in.seek_pending = true;
+  return true;
+}
+
+bool text_input_seekable(const TextInput& in) {
+  if (!in.file) return true;
+  struct stat st {};
+  int fd = fileno(in.file);
+  return fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::fseek(in.file, 0, SEEK_CUR) == 0;
 }

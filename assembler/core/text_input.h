@@ -19,6 +19,8 @@ struct TextInput {
   const char* end = nullptr;  // end of the characters at hand
   const char* text = nullptr;  // a text held in memory: its start, for rewinding
   const char* text_end = nullptr;
+  long long block_offset = 0;  // file offset of the block's first character
+  bool seek_pending = false;   // the file is positioned at block_offset when the next block is read
   bool at_end = false;
 };
 
@@ -36,6 +38,14 @@ void rewind_text_input(TextInput* in);
 // Makes the next block current; false, with `at_end` set, when nothing more
 // can be read (the end of the file or a read error).
 bool refill_text_input(TextInput& in);
+
+// File offset of the next character.
+long long text_input_offset(const TextInput& in);
+// Moves to a file offset (of a regular file, or within a text in memory);
+// false when the input cannot be positioned.
+bool seek_text_input(TextInput& in, long long offset);
+// True for a regular file that can be positioned.
+bool text_input_seekable(const TextInput& in);
 
 // True once the input has nothing more to give.
 inline bool input_at_end(const TextInput* in) { return in->at_end; }

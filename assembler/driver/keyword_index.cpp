@@ -22,8 +22,10 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-inline std::size_t slot_of(const Key& k, std::uint64_t seed) {
-  std::uint64_t h = (k.part[0] ^ (k.part[1] * 0x9E3779B97F4A7C15u) ^ (k.part[2] >> 3)) * seed;
+// Two products that do not wait for each other: the first eight characters,
+// and the rest with the length.
+inline std::size_t slot_of(const Key& k, std::size_t n, std::uint64_t seed) {
+  std::uint64_t h = k.part[0] * seed + (k.part[1] ^ (k.part[2] << 7) ^ (std::uint64_t{n} << 56)) * 0x9E3779B97F4A7C15u;
   return static_cast<std::size_t>(h >> (64 - kSlotBits));
 }
 
@@ -37,7 +39,9 @@ struct Index {
   std::array<std::int16_t, kSlots> slots{};  // row of the literal keyword, or -1
   std::array<Key, kCommandRows> keys{};
   std::uint64_t seed = 0;
+  bool perfect = false;  // a seed without collisions was found (else the table is walked)
   std::array<bool, 256> starts_wildcard{};
+  std::array<std::uint8_t, kCommandRows> lengths{};
   std::array<std::int16_t, kCommandRows> wildcard_rows{};
   int wildcards = 0;
   int empty_row = -1;
@@ -57,26 +61,29 @@ struct Index {
         for (std::size_t i = 0; i < n; ++i)
           keys[r].part[i / 8] |= std::uint64_t{static_cast<unsigned char>(k[i])} << (8 * (i % 8));
         literal[r] = true;
+        lengths[r] = static_cast<std::uint8_t>(n);
       }
     }
-    for (std::uint64_t candidate = 0x9E3779B97F4A7C15u;; candidate += 0x632BE59BD9B4E019u) {
+    std::uint64_t candidate = 0x9E3779B97F4A7C15u;
+    for (int attempt = 0; attempt < 100000; ++attempt, candidate += 0x632BE59BD9B4E019u) {
       slots.fill(-1);
       bool clash = false;
       for (int r = 0; r < kCommandRows && !clash; ++r) {
         if (!literal[r]) continue;
-        std::int16_t& slot = slots[slot_of(keys[r], candidate | 1)];
+        std::int16_t& slot = slots[slot_of(keys[r], lengths[r], candidate | 1)];
         if (slot < 0) slot = static_cast<std::int16_t>(r);
         else clash = !(keys[slot] == keys[r]);  // the same keyword again keeps its first row
       }
       if (!clash) {
         seed = candidate | 1;
+        perfect = true;
         break;
       }
     }
   }
 
-  int literal_row(const Key& k) const {
-    std::int16_t r = slots[slot_of(k, seed)];
+  int literal_row(const Key& k, std::size_t n) const {
+    std::int16_t r = slots[slot_of(k, n, seed)];
     return r >= 0 && keys[r] == k ? r : -1;
   }
 };
@@ -90,24 +97,26 @@ const Index& index() {
 
 int keyword_row(const char* text) {
   const Index& ix = index();
+  if (!ix.perfect) return find_command_row(text);
   auto t = reinterpret_cast<const unsigned char*>(text);
   // The word: the characters above 0x20, upper-cased as the matching does.
-  // It is gathered eight characters at a time in a register: bytes stored
-  // one by one and read back as numbers would stall the load.
+  // It is gathered eight characters at a time in registers.
   Key key;
   std::size_t n = 0;
-  for (std::uint64_t& part : key.part) {
-    std::uint64_t v = 0;
-    int i = 0;
-    for (; i < 8 && t[n] > 0x20; ++i, ++n) v |= std::uint64_t{upper(t[n])} << (8 * i);
-    part = v;
-    if (i < 8) break;
-  }
+  auto gather = [&](std::uint64_t& part) {
+    for (int i = 0; i < 8; ++i, ++n) {
+      unsigned char c = t[n];
+      if (c <= 0x20) return false;
+      part |= std::uint64_t{upper(c)} << (8 * i);
+    }
+    return true;
+  };
+  if (gather(key.part[0]) && gather(key.part[1])) gather(key.part[2]);
   int best = -1;
   if (n == 0) {
     if (ix.empty_row >= 0 && ends_word(t[0])) best = ix.empty_row;
   } else if (n < kMaxWord && ends_word(t[n])) {
-    best = ix.literal_row(key);
+    best = ix.literal_row(key, n);
   }
   if (ix.starts_wildcard[upper(t[0])]) {
     for (int i = 0; i < ix.wildcards; ++i) {

@@ -1,0 +1,179 @@
+#include "assembler/driver/skip_index.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "assembler/core/command_table.h"
+#include "assembler/core/state.h"
+#include "assembler/core/text_input.h"
+#include "assembler/driver/keyword_index.h"
+
+namespace {
+
+// The index stops growing here: a few bytes a run keep the runs of a source
+// of some hundred megabytes.
+constexpr std::size_t kMaxIndexBytes = 1 << 20;
+// A shorter run is folded into the one before it, so that the index stays
+// small; its masks then join those of the run before.
+constexpr long long kMinRunBytes = 192;
+
+void put_number(std::vector<std::uint8_t>& out, unsigned long long v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<std::uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+bool get_number(const std::vector<std::uint8_t>& in, std::size_t& at, unsigned long long& v) {
+  v = 0;
+  for (int shift = 0; at < in.size() && shift < 64; shift += 7) {
+    std::uint8_t b = in[at++];
+    v |= static_cast<unsigned long long>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
+
+bool file_identity(const AssemblerState& s, long long& size, long long& mtime_ns) {
+  if (!s.main_input || !s.main_input->file) return false;
+  struct stat st {};
+  if (fstat(fileno(s.main_input->file), &st) != 0) return false;
+  size = static_cast<long long>(st.st_size);
+  mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
+}  // namespace
+
+void SkipIndex::begin_pass(AssemblerState& s, bool first) {
+  if (first) {
+    bytes_.clear();
+    usable_ = false;
+    recording_ = s.main_input && text_input_seekable(*s.main_input) && file_identity(s, file_size_, file_mtime_ns_);
+    if (recording_) bytes_.reserve(kMaxIndexBytes);
+    recorded_end_ = 0;
+    pending_ = held_ = Run{};
+    have_held_ = false;
+    return;
+  }
+  recording_ = false;
+  usable_ = usable_ && same_file(s);
+  read_at_ = 0;
+  run_start_ = 0;
+  have_run_ = usable_ && decode_next();
+}
+
+bool SkipIndex::same_file(const AssemblerState& s) const {
+  long long size, mtime;
+  return file_identity(s, size, mtime) && size == file_size_ && mtime == file_mtime_ns_;
+}
+
+bool SkipIndex::decode_next() {
+  unsigned long long length, lines, a, b;
+  if (!get_number(bytes_, read_at_, length) || !get_number(bytes_, read_at_, lines) ||
+      !get_number(bytes_, read_at_, a) || !get_number(bytes_, read_at_, b))
+    return false;
+  run_ = Run{static_cast<long long>(length), static_cast<long long>(lines), static_cast<std::uint16_t>(a),
+             static_cast<std::uint16_t>(b)};
+  return true;
+}
+
+bool SkipIndex::skip_idle(AssemblerState& s) {
+  if (!have_run_ || s.current_input != s.main_input || s.include_active || s.macro_active) return false;
+  const long long at = text_input_offset(*s.main_input);
+  bool skipped = false;
+  while (have_run_) {
+    const long long run_end = run_start_ + run_.length;
+    if (run_end <= at) {  // read past already (a conditional block skipped it)
+      run_start_ = run_end;
+      have_run_ = decode_next();
+      continue;
+    }
+    if (run_start_ != at || (run_.mask_a & s.pass_mask_a) || (run_.mask_b & s.pass_mask_b)) break;
+    if (!seek_text_input(*s.main_input, run_end)) {
+      have_run_ = usable_ = false;
+      break;
+    }
+    long long line = s.line_number + run_.lines;
+    s.line_number = line > kLineNumberMax ? kLineNumberMax : static_cast<int>(line);
+    skipped = true;
+    run_start_ = run_end;
+    have_run_ = decode_next();
+    if (have_run_ && run_start_ != text_input_offset(*s.main_input)) break;
+  }
+  return skipped;
+}
+
+void SkipIndex::before_statement(const AssemblerState& s) {
+  noting_ = recording_ && s.current_input == s.main_input && !s.include_active && !s.macro_active;
+  if (!noting_) return;
+  statement_start_ = text_input_offset(*s.main_input);
+  statement_line_ = s.line_number;
+  if (statement_start_ != recorded_end_) recording_ = noting_ = false;  // the runs must follow each other
+}
+
+void SkipIndex::after_statement(const AssemblerState& s, const char* text) {
+  if (!noting_) return;
+  noting_ = false;
+  Run r;
+  r.length = text_input_offset(*s.main_input) - statement_start_;
+  r.lines = s.line_number - statement_line_;
+  int row = -1;
+  if (s.statement_plain) {
+    const char* t = text;
+    while (*t >= 1 && *t <= 0x20) ++t;  // as the dispatcher skips them
+    row = keyword_row(t);
+  }
+  if (row < 0) {
+    r.mask_a = r.mask_b = 0xFFFF;
+  } else if (kCommandTable[row].command_id != 7) {
+    r.mask_a = kCommandTable[row].mask_a;
+    r.mask_b = kCommandTable[row].mask_b;
+  }
+  recorded_end_ += r.length;
+  const bool idle = r.mask_a == 0 && r.mask_b == 0;
+  if (pending_.length > 0 && !idle && (r.mask_a != pending_.mask_a || r.mask_b != pending_.mask_b)) close_run();
+  if (pending_.length == 0) {
+    pending_.mask_a = r.mask_a;
+    pending_.mask_b = r.mask_b;
+  }
+  pending_.length += r.length;
+  pending_.lines += r.lines;
+  if (bytes_.size() + 64 > kMaxIndexBytes) {
+    finish_recording();  // full: what is recorded so far stays valid, the rest is read as usual
+  }
+}
+
+void SkipIndex::close_run() {
+  if (have_held_ && (pending_.length < kMinRunBytes || held_.length < kMinRunBytes)) {
+    held_.length += pending_.length;
+    held_.lines += pending_.lines;
+    held_.mask_a |= pending_.mask_a;
+    held_.mask_b |= pending_.mask_b;
+  } else {
+    if (have_held_) emit(held_);
+    held_ = pending_;
+    have_held_ = true;
+  }
+  pending_ = Run{};
+}
+
+void SkipIndex::emit(const Run& r) {
+  put_number(bytes_, static_cast<unsigned long long>(r.length));
+  put_number(bytes_, static_cast<unsigned long long>(r.lines));
+  put_number(bytes_, r.mask_a);
+  put_number(bytes_, r.mask_b);
+}
+
+void SkipIndex::end_pass() { finish_recording(); }
+
+void SkipIndex::finish_recording() {
+  if (!recording_) return;
+  if (pending_.length > 0) close_run();
+  if (have_held_) emit(held_);
+  have_held_ = false;
+  recording_ = false;
+  usable_ = true;
+}

@@ -1,0 +1,74 @@
+// SkipIndex: what the first pass learns about the source file, so that later
+// passes step over the statements that do nothing in them instead of reading
+// them again.
+//
+// The first pass records the source's statements as runs: consecutive
+// statements with the pass masks of their CommandTable rows ORed together,
+// their length in bytes and their line feeds. A statement that does nothing
+// in any pass (a comment, an empty line) adds no mask; one that the reader
+// did not find plain (see statement_plain) or that no row matches is marked
+// active everywhere. A later pass that reaches the start of a run whose
+// masks miss its own pass masks moves past the run and adds its line feeds:
+// every statement in it would have been read, found idle (command_id 7) and
+// dropped without a trace. The source file's statements are the same in
+// every pass, because the reader's result for plain text depends on nothing
+// but the text. The index takes a bounded amount of memory; a source larger
+// than it covers is read as usual past its end. It is dropped when the file
+// cannot be positioned or has changed between passes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct AssemblerState;
+
+class SkipIndex {
+ public:
+  // At the start of every pass (after the source has been rewound).
+  void begin_pass(AssemblerState& s, bool first);
+  // In the read loop, before a statement is read: steps over the runs that
+  // are idle in this pass and start at the read position; true when it did.
+  bool skip_idle(AssemblerState& s);
+  // Around the reading of one statement in the first pass: notes where it
+  // starts, then what it was.
+  void before_statement(const AssemblerState& s);
+  void after_statement(const AssemblerState& s, const char* text);
+  // At the end of the first pass.
+  void end_pass();
+
+  // Bytes the index holds (for the benchmark and the tests).
+  std::size_t size() const { return bytes_.size(); }
+
+ private:
+  struct Run {
+    long long length = 0;
+    long long lines = 0;
+    std::uint16_t mask_a = 0;
+    std::uint16_t mask_b = 0;
+  };
+  void close_run();
+  void finish_recording();
+  void emit(const Run& r);
+  bool decode_next();
+  bool same_file(const AssemblerState& s) const;
+
+  std::vector<std::uint8_t> bytes_;  // the runs, each as four variable-length numbers
+  bool recording_ = false;
+  bool usable_ = false;
+  // recording
+  bool noting_ = false;
+  long long statement_start_ = 0;
+  long long statement_line_ = 0;
+  long long recorded_end_ = 0;
+  Run pending_;
+  Run held_;
+  bool have_held_ = false;
+  // replaying
+  std::size_t read_at_ = 0;
+  long long run_start_ = 0;
+  Run run_;
+  bool have_run_ = false;
+  // the file as the first pass saw it
+  long long file_size_ = -1;
+  long long file_mtime_ns_ = -1;
+};
