@@ -128,9 +128,9 @@ void print_section_stats(AssemblerState& s, const char* label, int entries, std:
   s.out.printf("%s-> entrys:%4d  mem:%6ld\n", label, entries, static_cast<long>(bytes));
 }
 
-int run_torvex(int argc, const char* const* argv, Console& out, std::size_t input_block_size) {
+int run_torvex(int argc, const char* const* argv, Console& out, const ReadOptions& options) {
   AssemblerState s(out);
-  s.input_block_size = input_block_size;
+  s.input_block_size = options.block_size;
   s.out.printf("%s\n", kBanner);
   s.out.printf("%s\n", kNotice);
 
@@ -151,7 +151,7 @@ int run_torvex(int argc, const char* const* argv, Console& out, std::size_t inpu
       s.exit_code = 1;
     } else {
       bool first = true;
-      SkipIndex index;
+      SkipIndex index(options.skip_idle);
       for (const SectionPass& pass : kPasses) {
         run_pass(s, pass, first, index);
         first = false;

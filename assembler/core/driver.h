@@ -8,6 +8,13 @@
 
 class Console;
 
-// `input_block_size`: the size of the blocks in which the source and its
-// include and macro files are read (tests make it small).
-int run_torvex(int argc, const char* const* argv, Console& out, std::size_t input_block_size = kDefaultBlockSize);
+// How the inputs are read; tests vary it, the results must not change.
+struct ReadOptions {
+  // the size of the blocks in which the source and its include and macro
+  // files are read
+  std::size_t block_size = kDefaultBlockSize;
+  // later passes step over the statements that the first pass found idle in them
+  bool skip_idle = true;
+};
+
+int run_torvex(int argc, const char* const* argv, Console& out, const ReadOptions& options = {});

@@ -13,9 +13,10 @@ namespace {
 
 // The index stops growing here: a few bytes a run keep the runs of a source
 // of some hundred megabytes.
-constexpr std::size_t kMaxIndexBytes = 1 << 20;
-// A shorter run is folded into the one before it, so that the index stays
-// small; its masks then join those of the run before.
+constexpr std::size_t kMaxIndexBytes = 2 << 20;
+// Short runs next to each other are folded into one, so that the index
+// stays small; their masks are joined. A long run takes in nothing, so that
+// it stays idle in as many passes as its statements are.
 constexpr long long kMinRunBytes = 192;
 
 void put_number(std::vector<std::uint8_t>& out, unsigned long long v) {
@@ -51,7 +52,7 @@ void SkipIndex::begin_pass(AssemblerState& s, bool first) {
   if (first) {
     bytes_.clear();
     usable_ = false;
-    recording_ = s.main_input && text_input_seekable(*s.main_input) && file_identity(s, file_size_, file_mtime_ns_);
+    recording_ = enabled_ && s.main_input && text_input_seekable(*s.main_input) && file_identity(s, file_size_, file_mtime_ns_);
     if (recording_) bytes_.reserve(kMaxIndexBytes);
     recorded_end_ = 0;
     pending_ = held_ = Run{};
@@ -147,7 +148,7 @@ void SkipIndex::after_statement(const AssemblerState& s, const char* text) {
 }
 
 void SkipIndex::close_run() {
-  if (have_held_ && (pending_.length < kMinRunBytes || held_.length < kMinRunBytes)) {
+  if (have_held_ && pending_.length < kMinRunBytes && held_.length < kMinRunBytes) {
     held_.length += pending_.length;
     held_.lines += pending_.lines;
     held_.mask_a |= pending_.mask_a;

@@ -24,6 +24,8 @@ struct AssemblerState;
 
 class SkipIndex {
  public:
+  explicit SkipIndex(bool enabled = true) : enabled_(enabled) {}
+
   // At the start of every pass (after the source has been rewound).
   void begin_pass(AssemblerState& s, bool first);
   // In the read loop, before a statement is read: steps over the runs that
@@ -52,6 +54,7 @@ class SkipIndex {
   bool decode_next();
   bool same_file(const AssemblerState& s) const;
 
+  bool enabled_;
   std::vector<std::uint8_t> bytes_;  // the runs, each as four variable-length numbers
   bool recording_ = false;
   bool usable_ = false;

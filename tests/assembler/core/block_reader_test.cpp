@@ -53,7 +53,7 @@ TEST(BlockReader, BundledSourcesAssembleAlikeInEveryBlockSize) {
       ASSERT_FALSE(whole.bgl.empty());
       for (std::size_t size : split_sizes()) {
         SCOPED_TRACE(size);
-        AsmResult split = run_in_dir(args, files, "out.bgl", size);
+        AsmResult split = run_in_dir(args, files, "out.bgl", ReadOptions{size, true});
         EXPECT_EQ(split.console, whole.console);
         EXPECT_EQ(split.exit_code, whole.exit_code);
         EXPECT_TRUE(split.bgl == whole.bgl);
