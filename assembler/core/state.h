@@ -11,6 +11,7 @@
 #include "assembler/area/area_state.h"
 #include "assembler/area/geometry_state.h"
 #include "assembler/area/label_state.h"
+#include "assembler/core/include_cache.h"
 #include "assembler/core/text_input.h"
 #include "assembler/sections/nav_state.h"
 #include "assembler/sections/pass_store.h"
@@ -67,6 +68,9 @@ struct AssemblerState {
   TextInput* include_input = nullptr;
   char include_name[kIncludeNameMax + 1] = {};
   int include_return_line = 0;
+
+  // the texts of include and macro files, kept between passes
+  IncludeCache include_cache;
 
   // macro files
   bool macro_active = false;

@@ -41,11 +41,24 @@ TextInput* open_text_input(const char* path, std::size_t block_size) {
 
 TextInput* adopt_text_stream(std::FILE* f, std::size_t block_size) { return f ? wrap(f, block_size) : nullptr; }
 
-TextInput* open_text_memory(const char* text, std::size_t size) {
+namespace {
+
+// The next slice of a text in memory: up to block_size characters from `from`.
+void memory_slice(TextInput& in, const char* from) {
+  in.pos = from;
+  const std::size_t left = static_cast<std::size_t>(in.text_end - from);
+  in.end = from + (left < in.block_size ? left : in.block_size);
+}
+
+}  // namespace
+
+TextInput* open_text_memory(const char* text, std::size_t size, std::size_t block_size) {
   auto* in = new (std::nothrow) TextInput;
   if (!in) return nullptr;
-  in->text = in->pos = text;
-  in->text_end = in->end = text + size;
+  in->block_size = block_size < 1 ? 1 : block_size;
+  in->text = text;
+  in->text_end = text + size;
+  memory_slice(*in, text);
   return in;
 }
 
@@ -63,8 +76,7 @@ void rewind_text_input(TextInput* in) {
     in->block_offset = 0;
     in->seek_pending = false;
   } else {
-    in->pos = in->text;
-    in->end = in->text_end;
+    memory_slice(*in, in->text);
   }
 }
 
@@ -87,6 +99,10 @@ bool refill_text_input(TextInput& in) {
       return true;
     }
   }
+  if (!in.file && in.end < in.text_end) {
+    memory_slice(in, in.end);
+    return true;
+  }
   in.pos = in.end;
   in.at_end = true;
   return false;
@@ -100,7 +116,7 @@ long long text_input_offset(const TextInput& in) {
 bool seek_text_input(TextInput& in, long long offset) {
   if (!in.file) {
     if (offset < 0 || offset > in.text_end - in.text) return false;
-    in.pos = in.text + offset;
+    memory_slice(in, in.text + offset);
     return true;
   }
   const long long held = in.end - in.block.get();

@@ -30,8 +30,9 @@ struct TextInput {
 TextInput* open_text_input(const char* path, std::size_t block_size = kDefaultBlockSize);
 // Takes over an open stream (a test's in-memory stream, standard input).
 TextInput* adopt_text_stream(std::FILE* f, std::size_t block_size = kDefaultBlockSize);
-// Reads a text that stays owned by the caller and outlives the input.
-TextInput* open_text_memory(const char* text, std::size_t size);
+// Reads a text that stays owned by the caller and outlives the input, in
+// slices of `block_size` characters as a file would be read.
+TextInput* open_text_memory(const char* text, std::size_t size, std::size_t block_size = kDefaultBlockSize);
 void close_text_input(TextInput* in);
 // Back to the first character, with the end-of-input state cleared.
 void rewind_text_input(TextInput* in);

@@ -4,6 +4,7 @@
 // reference at every position, and compared with the unsplit result.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -72,7 +73,9 @@ struct Reading {
   bool operator==(const Reading&) const = default;
 };
 
-Reading read_all(const std::string& text, std::size_t block_size, bool macro) {
+// block_size 0: the whole text at once; a stream read in blocks, or a text
+// in memory handed out in slices (as the include cache does).
+Reading read_all(const std::string& text, std::size_t block_size, bool macro, bool stream) {
   Console console;
   AssemblerState s(console);
   s.area.in_area = true;
@@ -83,8 +86,9 @@ Reading read_all(const std::string& text, std::size_t block_size, bool macro) {
     std::snprintf(s.macro_params[1], sizeof s.macro_params[1], "PARAM2");
   }
   std::string copy = text;
-  s.current_input = block_size == 0 ? open_text_memory(copy.data(), copy.size())
-                                    : adopt_text_stream(fmemopen(copy.data(), copy.size(), "r"), block_size);
+  if (block_size == 0) s.current_input = open_text_memory(copy.data(), copy.size(), SIZE_MAX);
+  else if (stream) s.current_input = adopt_text_stream(fmemopen(copy.data(), copy.size(), "r"), block_size);
+  else s.current_input = open_text_memory(copy.data(), copy.size(), block_size);
   Reading r;
   for (int guard = 0; guard < 1000 && !input_at_end(s.current_input); ++guard) {
     r.statements.push_back(read_statement(s));
@@ -118,10 +122,11 @@ TEST(BlockReader, BadInputReadsAlikeInEveryBlockSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Reading whole = read_all(c.text, 0, c.macro);
+    const Reading whole = read_all(c.text, 0, c.macro, false);
     for (std::size_t size : split_sizes()) {
       SCOPED_TRACE(size);
-      EXPECT_TRUE(read_all(c.text, size, c.macro) == whole);
+      EXPECT_TRUE(read_all(c.text, size, c.macro, true) == whole);
+      EXPECT_TRUE(read_all(c.text, size, c.macro, false) == whole);
     }
   }
 }
