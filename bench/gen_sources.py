@@ -94,21 +94,31 @@ def main():
         data = f.read()
     nbytes, nlines = len(data), data.count(b"\n")
     # The same size and line count in ".byte" lines of decimal values, as
-    # dense as a data listing: every line is filled to its share of the bytes.
+    # dense as a data listing: every line is filled exactly to its share of
+    # the bytes, the last values chosen one to three digits long to fit.
     per_line = nbytes // nlines
     extra = nbytes - per_line * nlines
     with open(asm, "w", newline="\n") as f:
+        k = 12345
         for n in range(nlines):
             width = per_line + (1 if n < extra else 0) - 1
             line = ".byte %d" % (n % 10)
-            k = n
-            while True:
+            while len(line) < width:
                 k = (k * 1103515245 + 12345) & 0x7FFFFFFF
-                value = ",%d" % ((k >> 16) % 256)
-                if len(line) + len(value) > width:
-                    break
-                line += value
-            line += " " * (width - len(line))
+                room = width - len(line) - 1  # digits that fit after the comma
+                if room >= 5:
+                    digits = 1 + (k >> 16) % 3
+                elif room == 4:
+                    digits = 1 + (k >> 16) % 2  # leaves room for one more value
+                else:
+                    digits = room
+                if digits == 1:
+                    value = (k >> 16) % 10
+                elif digits == 2:
+                    value = 10 + (k >> 16) % 90
+                else:
+                    value = 100 + (k >> 16) % 156
+                line += ",%d" % value
             f.write(line + "\n")
     sys.stderr.write("%s: %d bytes, %d lines, %d area blocks\n" % (scn, nbytes, nlines, i))
 
