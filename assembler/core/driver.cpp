@@ -65,7 +65,7 @@ void read_source(AssemblerState& s, SkipIndex& index) {
     if (index.skip_idle(s)) continue;
     index.before_statement(s);
     const char* text = read_statement(s);
-    index.after_statement(s, text);
+    if (index.after_statement(s, text)) continue;  // idle: dispatching it would do nothing
     dispatch_statement(s, text);
     if (visual && !s.aborted) visual_after_statement(s);
   }

@@ -115,8 +115,8 @@ void SkipIndex::before_statement(const AssemblerState& s) {
   if (statement_start_ != recorded_end_) recording_ = noting_ = false;  // the runs must follow each other
 }
 
-void SkipIndex::after_statement(const AssemblerState& s, const char* text) {
-  if (!noting_) return;
+bool SkipIndex::after_statement(const AssemblerState& s, const char* text) {
+  if (!noting_) return false;
   noting_ = false;
   Run r;
   r.length = text_input_offset(*s.main_input) - statement_start_;
@@ -145,6 +145,7 @@ void SkipIndex::after_statement(const AssemblerState& s, const char* text) {
   if (bytes_.size() + 64 > kMaxIndexBytes) {
     finish_recording();  // full: what is recorded so far stays valid, the rest is read as usual
   }
+  return row >= 0 && !(r.mask_a & s.pass_mask_a) && !(r.mask_b & s.pass_mask_b);
 }
 
 void SkipIndex::close_run() {

@@ -32,9 +32,10 @@ class SkipIndex {
   // are idle in this pass and start at the read position; true when it did.
   bool skip_idle(AssemblerState& s);
   // Around the reading of one statement in the first pass: notes where it
-  // starts, then what it was.
+  // starts, then what it was. True when the statement is plain and idle in
+  // this pass, so that dispatching it would do nothing at all.
   void before_statement(const AssemblerState& s);
-  void after_statement(const AssemblerState& s, const char* text);
+  bool after_statement(const AssemblerState& s, const char* text);
   // At the end of the first pass.
   void end_pass();
 
