@@ -17,7 +17,10 @@ constexpr std::size_t kMaxIndexBytes = 2 << 20;
 // Short runs next to each other are folded into one, so that the index
 // stays small; their masks are joined. A long run takes in nothing, so that
 // it stays idle in as many passes as its statements are.
-constexpr long long kMinRunBytes = 192;
+constexpr long long kMinRunBytes = 48;
+// The distinct mask pairs are few in any real source; past this many the
+// index stops growing.
+constexpr std::size_t kMaxMaskPairs = 256;
 
 void put_number(std::vector<std::uint8_t>& out, unsigned long long v) {
   while (v >= 0x80) {
@@ -51,6 +54,7 @@ bool file_identity(const AssemblerState& s, long long& size, long long& mtime_ns
 void SkipIndex::begin_pass(AssemblerState& s, bool first) {
   if (first) {
     bytes_.clear();
+    masks_.clear();
     usable_ = false;
     recording_ = enabled_ && s.main_input && text_input_seekable(*s.main_input) && file_identity(s, file_size_, file_mtime_ns_);
     if (recording_) bytes_.reserve(kMaxIndexBytes);
@@ -72,12 +76,11 @@ bool SkipIndex::same_file(const AssemblerState& s) const {
 }
 
 bool SkipIndex::decode_next() {
-  unsigned long long length, lines, a, b;
+  unsigned long long length, lines, pair;
   if (!get_number(bytes_, read_at_, length) || !get_number(bytes_, read_at_, lines) ||
-      !get_number(bytes_, read_at_, a) || !get_number(bytes_, read_at_, b))
+      !get_number(bytes_, read_at_, pair) || pair >= masks_.size())
     return false;
-  run_ = Run{static_cast<long long>(length), static_cast<long long>(lines), static_cast<std::uint16_t>(a),
-             static_cast<std::uint16_t>(b)};
+  run_ = Run{static_cast<long long>(length), static_cast<long long>(lines), masks_[pair].first, masks_[pair].second};
   return true;
 }
 
@@ -142,7 +145,7 @@ bool SkipIndex::after_statement(const AssemblerState& s, const char* text) {
   }
   pending_.length += r.length;
   pending_.lines += r.lines;
-  if (bytes_.size() + 64 > kMaxIndexBytes) {
+  if (bytes_.size() + 64 > kMaxIndexBytes || masks_.size() >= kMaxMaskPairs) {
     finish_recording();  // full: what is recorded so far stays valid, the rest is read as usual
   }
   return row >= 0 && !(r.mask_a & s.pass_mask_a) && !(r.mask_b & s.pass_mask_b);
@@ -163,10 +166,13 @@ void SkipIndex::close_run() {
 }
 
 void SkipIndex::emit(const Run& r) {
+  // The masks are few: each run names its pair by its number in a table.
+  std::size_t pair = 0;
+  while (pair < masks_.size() && !(masks_[pair].first == r.mask_a && masks_[pair].second == r.mask_b)) ++pair;
+  if (pair == masks_.size()) masks_.emplace_back(r.mask_a, r.mask_b);
   put_number(bytes_, static_cast<unsigned long long>(r.length));
   put_number(bytes_, static_cast<unsigned long long>(r.lines));
-  put_number(bytes_, r.mask_a);
-  put_number(bytes_, r.mask_b);
+  put_number(bytes_, pair);
 }
 
 void SkipIndex::end_pass() { finish_recording(); }

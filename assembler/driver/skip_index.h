@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct AssemblerState;
@@ -56,7 +57,8 @@ class SkipIndex {
   bool same_file(const AssemblerState& s) const;
 
   bool enabled_;
-  std::vector<std::uint8_t> bytes_;  // the runs, each as four variable-length numbers
+  std::vector<std::uint8_t> bytes_;  // the runs: length, line feeds and mask pair as variable-length numbers
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> masks_;  // the mask pairs the runs name
   bool recording_ = false;
   bool usable_ = false;
   // recording
