@@ -18,9 +18,20 @@ constexpr std::size_t kMaxIndexBytes = 2 << 20;
 // stays small; their masks are joined. A long run takes in nothing, so that
 // it stays idle in as many passes as its statements are.
 constexpr long long kMinRunBytes = 48;
-// The distinct mask pairs are few in any real source; past this many the
-// index stops growing.
+// The distinct masks are few in any real source; past this many the index
+// stops growing.
 constexpr std::size_t kMaxMaskPairs = 256;
+
+// The command_ids whose action, in every pass in which it is called, does
+// nothing at all while no area block is open: the raw data statements,
+// label definitions, JUMP(, CALL( and RETURN.
+constexpr std::int16_t kAreaOnlyCommands[] = {23, 24, 25, 26, 27, 28, 89, 64, 65, 67, 53};
+
+bool area_only(std::int16_t command_id) {
+  for (std::int16_t id : kAreaOnlyCommands)
+    if (id == command_id) return true;
+  return false;
+}
 
 void put_number(std::vector<std::uint8_t>& out, unsigned long long v) {
   while (v >= 0x80) {
@@ -80,8 +91,13 @@ bool SkipIndex::decode_next() {
   if (!get_number(bytes_, read_at_, length) || !get_number(bytes_, read_at_, lines) ||
       !get_number(bytes_, read_at_, pair) || pair >= masks_.size())
     return false;
-  run_ = Run{static_cast<long long>(length), static_cast<long long>(lines), masks_[pair].first, masks_[pair].second};
+  run_ = Run{static_cast<long long>(length), static_cast<long long>(lines), masks_[pair]};
   return true;
+}
+
+bool SkipIndex::Masks::idle(const AssemblerState& s) const {
+  if ((a & s.pass_mask_a) || (b & s.pass_mask_b)) return false;
+  return !((area_a & s.pass_mask_a) || (area_b & s.pass_mask_b)) || !s.area.in_area;
 }
 
 bool SkipIndex::skip_idle(AssemblerState& s) {
@@ -95,7 +111,7 @@ bool SkipIndex::skip_idle(AssemblerState& s) {
       have_run_ = decode_next();
       continue;
     }
-    if (run_start_ != at || (run_.mask_a & s.pass_mask_a) || (run_.mask_b & s.pass_mask_b)) break;
+    if (run_start_ != at || !run_.masks.idle(s)) break;
     if (!seek_text_input(*s.main_input, run_end)) {
       have_run_ = usable_ = false;
       break;
@@ -131,32 +147,33 @@ bool SkipIndex::after_statement(const AssemblerState& s, const char* text) {
     row = keyword_row(t);
   }
   if (row < 0) {
-    r.mask_a = r.mask_b = 0xFFFF;
-  } else if (kCommandTable[row].command_id != 7) {
-    r.mask_a = kCommandTable[row].mask_a;
-    r.mask_b = kCommandTable[row].mask_b;
+    r.masks.a = r.masks.b = 0xFFFF;
+  } else if (const CommandEntry& e = kCommandTable[row]; e.command_id != 7) {
+    if (area_only(e.command_id)) {
+      r.masks.area_a = e.mask_a;
+      r.masks.area_b = e.mask_b;
+    } else {
+      r.masks.a = e.mask_a;
+      r.masks.b = e.mask_b;
+    }
   }
   recorded_end_ += r.length;
-  const bool idle = r.mask_a == 0 && r.mask_b == 0;
-  if (pending_.length > 0 && !idle && (r.mask_a != pending_.mask_a || r.mask_b != pending_.mask_b)) close_run();
-  if (pending_.length == 0) {
-    pending_.mask_a = r.mask_a;
-    pending_.mask_b = r.mask_b;
-  }
+  const bool idle = r.masks == Masks{};
+  if (pending_.length > 0 && !idle && !(r.masks == pending_.masks)) close_run();
+  if (pending_.length == 0) pending_.masks = r.masks;
   pending_.length += r.length;
   pending_.lines += r.lines;
   if (bytes_.size() + 64 > kMaxIndexBytes || masks_.size() >= kMaxMaskPairs) {
     finish_recording();  // full: what is recorded so far stays valid, the rest is read as usual
   }
-  return row >= 0 && !(r.mask_a & s.pass_mask_a) && !(r.mask_b & s.pass_mask_b);
+  return row >= 0 && r.masks.idle(s);
 }
 
 void SkipIndex::close_run() {
   if (have_held_ && pending_.length < kMinRunBytes && held_.length < kMinRunBytes) {
     held_.length += pending_.length;
     held_.lines += pending_.lines;
-    held_.mask_a |= pending_.mask_a;
-    held_.mask_b |= pending_.mask_b;
+    held_.masks |= pending_.masks;
   } else {
     if (have_held_) emit(held_);
     held_ = pending_;
@@ -166,10 +183,10 @@ void SkipIndex::close_run() {
 }
 
 void SkipIndex::emit(const Run& r) {
-  // The masks are few: each run names its pair by its number in a table.
+  // The masks are few: each run names its own by its number in a table.
   std::size_t pair = 0;
-  while (pair < masks_.size() && !(masks_[pair].first == r.mask_a && masks_[pair].second == r.mask_b)) ++pair;
-  if (pair == masks_.size()) masks_.emplace_back(r.mask_a, r.mask_b);
+  while (pair < masks_.size() && !(masks_[pair] == r.masks)) ++pair;
+  if (pair == masks_.size()) masks_.push_back(r.masks);
   put_number(bytes_, static_cast<unsigned long long>(r.length));
   put_number(bytes_, static_cast<unsigned long long>(r.lines));
   put_number(bytes_, pair);

@@ -7,18 +7,20 @@
 // their length in bytes and their line feeds. A statement that does nothing
 // in any pass (a comment, an empty line) adds no mask; one that the reader
 // did not find plain (see statement_plain) or that no row matches is marked
-// active everywhere. A later pass that reaches the start of a run whose
-// masks miss its own pass masks moves past the run and adds its line feeds:
-// every statement in it would have been read, found idle (command_id 7) and
-// dropped without a trace. The source file's statements are the same in
-// every pass, because the reader's result for plain text depends on nothing
-// but the text. The index takes a bounded amount of memory; a source larger
-// than it covers is read as usual past its end. It is dropped when the file
+// active everywhere. The statements whose action does nothing at all while
+// no area block is open (data, labels, jumps, returns) keep their masks
+// apart. A later pass that reaches the start of a run whose masks miss its
+// own pass masks (the area-only ones too, unless an area block is open)
+// moves past the run and adds its line feeds: every statement in it would
+// have been read, found idle and dropped without a trace, and none of them
+// opens an area block. The source file's statements are the same in every
+// pass, because the reader's result for plain text depends on nothing but
+// the text. The index takes a bounded amount of memory; a source larger than
+// it covers is read as usual past its end. It is dropped when the file
 // cannot be positioned or has changed between passes.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 struct AssemblerState;
@@ -44,11 +46,23 @@ class SkipIndex {
   std::size_t size() const { return bytes_.size(); }
 
  private:
+  struct Masks {
+    std::uint16_t a = 0, b = 0;            // of statements that act in their passes
+    std::uint16_t area_a = 0, area_b = 0;  // of statements that act only inside an area block
+    bool operator==(const Masks&) const = default;
+    Masks& operator|=(const Masks& m) {
+      a |= m.a;
+      b |= m.b;
+      area_a |= m.area_a;
+      area_b |= m.area_b;
+      return *this;
+    }
+    bool idle(const AssemblerState& s) const;
+  };
   struct Run {
     long long length = 0;
     long long lines = 0;
-    std::uint16_t mask_a = 0;
-    std::uint16_t mask_b = 0;
+    Masks masks;
   };
   void close_run();
   void finish_recording();
@@ -58,7 +72,7 @@ class SkipIndex {
 
   bool enabled_;
   std::vector<std::uint8_t> bytes_;  // the runs: length, line feeds and mask pair as variable-length numbers
-  std::vector<std::pair<std::uint16_t, std::uint16_t>> masks_;  // the mask pairs the runs name
+  std::vector<Masks> masks_;  // the masks the runs name
   bool recording_ = false;
   bool usable_ = false;
   // recording

@@ -29,6 +29,10 @@ std::string source_with(const std::string& insert, int insert_after) {
     for (int k = 0; k < 10; ++k) s += "    DBX( 01 02 03 04 05 06 07 08 )\n";
     s += ":s" + std::to_string(b) + "\n    RETURN\nENDA\n";
     if (b % 4 == 1) s += "AREA16( N46:58 N47:02 E9:03 E8:57 )\n    DBX( 0A 0B )\n    RETURN\nEND16\n";
+    if (b % 4 == 2) s += "AREA15( N47:31 N47:29 E8:34 E8:32 & )\n:d" + std::to_string(b) + "\n    HEADING( 90 )\n" +
+                         "    JUMP( :d" + std::to_string(b) + " )\n    RETURN\n    EXIT\nEND15\n";
+    // statements that do nothing outside an area block, in every pass they act in
+    s += "DBX( 01 02 )\nDWD( 5 6 )\nJUMP( :nowhere )\nCALL( :nowhere )\n:outside\nRETURN\n";
     if (b == insert_after) s += insert;
   }
   return s;
