@@ -89,6 +89,7 @@ Reading read_all(const std::string& text, std::size_t block_size, bool macro, bo
   if (block_size == 0) s.current_input = open_text_memory(copy.data(), copy.size(), SIZE_MAX);
   else if (stream) s.current_input = adopt_text_stream(fmemopen(copy.data(), copy.size(), "r"), block_size);
   else s.current_input = open_text_memory(copy.data(), copy.size(), block_size);
+  s.main_input = s.current_input;  // closed with the state
   Reading r;
   for (int guard = 0; guard < 1000 && !input_at_end(s.current_input); ++guard) {
     r.statements.push_back(read_statement(s));
