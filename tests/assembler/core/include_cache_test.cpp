@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "assembler/core/include_cache.h"
 #include "assembler/core/text_input.h"
 
@@ -28,7 +30,10 @@ std::string read_whole(TextInput* in) {
 
 class IncludeCacheTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / "torvex_include_cache_test";
+  // one directory for each test and process: ctest runs tests side by side
+  fs::path dir = fs::temp_directory_path() /
+                 ("torvex_include_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(getpid()));
   IncludeCache cache;
   int pass = 0;
   void SetUp() override { fs::create_directories(dir); }

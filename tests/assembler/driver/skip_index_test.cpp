@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "assembler/core/reader.h"
 #include "assembler/core/state.h"
 #include "assembler/driver/skip_index.h"
@@ -85,7 +87,7 @@ TEST(SkipIndex, StepsOverRunsIdleInThePass) {
                              return area;
                            }() +
                            "VOR( 1 )\n";
-  const auto path = std::filesystem::temp_directory_path() / "torvex_skip_index_test.scn";
+  const auto path = std::filesystem::temp_directory_path() / ("torvex_skip_index_" + std::to_string(getpid()) + ".scn");
   std::ofstream(path, std::ios::binary) << text;
   Console console;
   AssemblerState s(console);
