@@ -34,7 +34,8 @@ std::string source_with(const std::string& insert, int insert_after) {
     if (b % 4 == 2) s += "AREA15( N47:31 N47:29 E8:34 E8:32 & )\n:d" + std::to_string(b) + "\n    HEADING( 90 )\n" +
                          "    JUMP( :d" + std::to_string(b) + " )\n    RETURN\n    EXIT\nEND15\n";
     // statements that do nothing outside an area block, in every pass they act in
-    s += "DBX( 01 02 )\nDWD( 5 6 )\nJUMP( :nowhere )\nCALL( :nowhere )\n:outside\nRETURN\n";
+    s += "DBX( 01 02 )\nDBD( 1 2 )\nDWX( 0A )\nDWD( 5 6 )\nDLX( 0B )\nDLD( 7 )\nDBA( abc )\n"
+         "JUMP( :nowhere )\nCALL( :nowhere )\n:outside\nRETURN\n";
     if (b == insert_after) s += insert;
   }
   return s;
