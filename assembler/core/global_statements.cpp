@@ -128,6 +128,7 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
     s.param_error = true;
     return ops;
   }
+  ++s.files_written;  // the include cache may hold this file's old text
 
   const char* p = next_word(ops);
   bgl::put_i16(area.data() + bgl::kTypeCode, 1);

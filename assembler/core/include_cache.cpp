@@ -16,7 +16,14 @@ long long nanoseconds(const struct timespec& t) { return static_cast<long long>(
 
 }  // namespace
 
-TextInput* IncludeCache::open(const char* path, std::size_t block_size, int pass, std::FILE* output) {
+TextInput* IncludeCache::open(const char* path, std::size_t block_size, int pass, std::FILE* output,
+                               int files_written) {
+  if (files_written != files_written_) {
+    entries_.clear();
+    checked_.clear();
+    bytes_ = 0;
+    files_written_ = files_written;
+  }
   auto seen = checked_.find(path);
   if (seen != checked_.end() && seen->second.pass == pass && seen->second.entry) {
     const Entry& e = *seen->second.entry;

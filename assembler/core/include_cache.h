@@ -4,7 +4,8 @@
 // opening them again. A file is taken from the cache only while it is
 // unchanged on disk (same size and modification and change times), which is
 // looked at the first time the file is named in a pass; the output file is
-// never kept, since the run itself writes it. Any other file, and any file
+// never kept, since the run itself writes it, and nothing kept survives the
+// writing of any other file by the run. Any other file, and any file
 // once the cache is full, is opened as usual.
 #pragma once
 
@@ -21,8 +22,9 @@ class IncludeCache {
  public:
   // An input over the file's text, from the cache where it can; nullptr
   // when the file cannot be opened. `pass` tells the passes apart; `output`
-  // is the file being written (or nullptr).
-  TextInput* open(const char* path, std::size_t block_size, int pass, std::FILE* output);
+  // is the file being written (or nullptr); `files_written` counts the other
+  // files the run has written: when it changes, all that was kept is dropped.
+  TextInput* open(const char* path, std::size_t block_size, int pass, std::FILE* output, int files_written = 0);
 
   std::size_t files() const { return entries_.size(); }
 
@@ -40,4 +42,5 @@ class IncludeCache {
   std::map<std::pair<unsigned long long, unsigned long long>, std::unique_ptr<Entry>> entries_;  // by device and inode
   std::map<std::string, Checked> checked_;  // by name: the entry found unchanged in a pass
   std::size_t bytes_ = 0;
+  int files_written_ = 0;
 };

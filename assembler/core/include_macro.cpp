@@ -52,7 +52,7 @@ const char* handle_include(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.include_name, ops, kIncludeNameMax);
-  TextInput* f = s.include_cache.open(s.include_name, s.input_block_size, s.pass_id, s.output_file);
+  TextInput* f = s.include_cache.open(s.include_name, s.input_block_size, s.pass_id, s.output_file, s.files_written);
   if (!f) {
     s.out.printf("Include file \"%s\" not found\a\n", s.include_name);
     s.param_error = true;
@@ -80,7 +80,7 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
     return ops;
   }
   copy_word(s.macro_name, ops, kMacroNameMax);
-  TextInput* f = s.include_cache.open(s.macro_name, s.input_block_size, s.pass_id, s.output_file);
+  TextInput* f = s.include_cache.open(s.macro_name, s.input_block_size, s.pass_id, s.output_file, s.files_written);
   if (!f) {
     s.out.printf("  -> Macro file \"%s\" not found\n", s.macro_name);
     s.param_error = true;

@@ -71,6 +71,9 @@ struct AssemblerState {
 
   // the texts of include and macro files, kept between passes
   IncludeCache include_cache;
+  // files the run has written besides the output (side files); the include
+  // cache drops what it kept when this changes
+  int files_written = 0;
 
   // macro files
   bool macro_active = false;

@@ -56,6 +56,14 @@ TEST_F(IncludeCacheTest, KeepsATextWhileTheFileIsUnchanged) {
   fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
   EXPECT_EQ(read_whole(cache.open(path.c_str(), 4, ++pass, nullptr)), "DBX( 03 04 )\n");
   EXPECT_EQ(cache.files(), 1u);
+
+  // Rewritten by the run itself within the same tick of the clock (the
+  // times put back): nothing on disk tells, the count of written files does.
+  const auto time = fs::last_write_time(path);
+  write("a.inc", "DBX( 05 06 )\n");
+  fs::last_write_time(path, time);
+  EXPECT_EQ(read_whole(cache.open(path.c_str(), 4, pass, nullptr, 0)), "DBX( 03 04 )\n");
+  EXPECT_EQ(read_whole(cache.open(path.c_str(), 4, pass, nullptr, 1)), "DBX( 05 06 )\n");
 }
 
 TEST_F(IncludeCacheTest, OtherFilesAreOpenedAsUsual) {
