@@ -3,8 +3,9 @@
 # sources of 1, 10 and 100 MB with ".byte" sources of the same size and line
 # count for GNU as (Debian binutils), and prints for each size the lines/s,
 # MB/s and peak memory of torvex and the ratio of its time to that of as,
-# measured side by side; then the time of torbind linking 29 inputs against
-# cp of the same inputs. Usage: bench/run.sh [sizes in MB...]  (default 1 10 100)
+# measured side by side; then a source of 10,000 includes against the same
+# text inline, and the time of torbind linking 29 inputs against cp of the
+# same inputs. Usage: bench/run.sh [sizes in MB...]  (default 1 10 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sizes=("$@")
@@ -22,6 +23,20 @@ for mb in "${sizes[@]}"; do
   [ "$mb" -ge 100 ] 2>/dev/null && runs=3
   "$build/torvex_bench" asm "$build/torvex" as "$work/s$mb.scn" "$work/s$mb.s" "$runs"
 done
+# 10,000 INCLUDE( statements against the same text inline
+inc="$work/includes"
+mkdir -p "$inc"
+python3 - "$inc" <<'PY'
+import sys
+d = sys.argv[1]
+part = "".join("    DBX( %02X 02 03 04 05 06 07 08 )\n" % k for k in range(8))
+open(d + "/part.inc", "w").write(part)
+head = "HEADER( 1 N48 N46 E10 E8 )\nLATRANGE( N46 N48 )\n"
+block = lambda body: "AREA( 5 N47:30 E8:33 40 )\n" + body + "    RETURN\nENDA\n"
+open(d + "/includes.scn", "w").write(head + block("INCLUDE( part.inc )\n" * 4) * 2500)
+open(d + "/inline.scn", "w").write(head + block(part * 4) * 2500)
+PY
+(cd "$inc" && "$OLDPWD/$build/torvex_bench" pair "$OLDPWD/$build/torvex" includes.scn inline.scn)
 # 29 inputs of the realistic kind, half a megabyte of source each
 link="$work/link"
 mkdir -p "$link"

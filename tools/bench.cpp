@@ -5,7 +5,10 @@
 //
 //   torvex_bench asm <torvex> <as> <name.scn> <name.s> [runs]
 //       torvex and GNU as side by side on sources of equal size and lines
-//   torvex_bench link <torbind> <out.bgl> <input.bgl>... 
+//   torvex_bench pair <torvex> <a.scn> <b.scn> [runs]
+//       torvex on two sources side by side (a source of includes and the
+//       same text inline)
+//   torvex_bench link <torbind> <out.bgl> <input.bgl>...
 //       the linker against cp of the same inputs
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -114,6 +117,23 @@ int bench_asm(const std::string& torvex, const std::string& gas, const std::stri
   return 0;
 }
 
+int bench_pair(const std::string& torvex, const std::string& a, const std::string& b, int runs) {
+  Best first, second;
+  for (int i = 0; i < runs; ++i) {
+    Run x = run_child({torvex, a, a + ".bgl"});
+    Run y = run_child({torvex, b, b + ".bgl"});
+    if (x.status == -1 || y.status == -1) {
+      std::fprintf(stderr, "a run failed: %s / %s\n", a.c_str(), b.c_str());
+      return 1;
+    }
+    first.add(x);
+    second.add(y);
+  }
+  std::printf("%s %7.3f s | %s %7.3f s | ratio %.2f\n", std::filesystem::path(a).filename().c_str(), first.seconds,
+              std::filesystem::path(b).filename().c_str(), second.seconds, first.seconds / second.seconds);
+  return 0;
+}
+
 int bench_link(const std::string& torbind, const std::vector<std::string>& args, int runs) {
   namespace fs = std::filesystem;
   const std::vector<std::string> inputs(args.begin() + 1, args.end());
@@ -150,9 +170,11 @@ int bench_link(const std::string& torbind, const std::vector<std::string>& args,
 int main(int argc, char** argv) {
   const std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() >= 5 && a[0] == "asm") return bench_asm(a[1], which(a[2]), a[3], a[4], a.size() > 5 ? std::atoi(a[5].c_str()) : 3);
+  if (a.size() >= 4 && a[0] == "pair") return bench_pair(a[1], a[2], a[3], a.size() > 4 ? std::atoi(a[4].c_str()) : 5);
   if (a.size() >= 4 && a[0] == "link") return bench_link(a[1], std::vector<std::string>(a.begin() + 2, a.end()), 5);
   std::fprintf(stderr,
                "usage: torvex_bench asm <torvex> <as> <name.scn> <name.s> [runs]\n"
+               "       torvex_bench pair <torvex> <a.scn> <b.scn> [runs]\n"
                "       torvex_bench link <torbind> <out.bgl> <input.bgl>...\n");
   return 2;
 }
