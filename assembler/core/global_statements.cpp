@@ -124,6 +124,7 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
     report_fault(s);
     return ops;
   }
+  ++s.files_written;  // the include cache may hold this file's old text
 
   const char* p = next_word(ops);
   bgl::put_i16(area.data() + bgl::kTypeCode, 1);

@@ -48,7 +48,7 @@ const char* handle_include(AssemblerState& s, const char* ops) {
   }
   s.include_name = word_text(ops);
   const char* refused = nullptr;
-  std::FILE* f = open_included_file(s, s.include_name.c_str(), s.source_path, s.include_path, refused);
+  TextInput* f = open_included_file(s, s.include_name.c_str(), s.source_path, s.include_path, refused);
   if (!f) {
     if (refused) report_warning(s, kIncludeNotReadFormat, s.include_path.c_str(), refused);
     else report_warning(s, kIncludeNotFoundFormat, s.include_name.c_str());
@@ -65,7 +65,7 @@ const char* handle_include(AssemblerState& s, const char* ops) {
 }
 
 void end_include(AssemblerState& s) {
-  if (s.include_input) std::fclose(s.include_input);
+  close_text_input(s.include_input);
   s.include_input = nullptr;
   s.include_active = false;
   s.line_number = s.include_return_line;
@@ -80,7 +80,7 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
   s.macro_name = word_text(ops);
   const bool from_include = s.include_active && s.current_input == s.include_input;
   const char* refused = nullptr;
-  std::FILE* f =
+  TextInput* f =
       open_included_file(s, s.macro_name.c_str(), from_include ? s.include_path : s.source_path, s.macro_path, refused);
   if (!f) {
     if (refused) report_warning(s, kMacroNotReadFormat, s.macro_path.c_str(), refused);
@@ -112,7 +112,7 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
 }
 
 void end_macro(AssemblerState& s) {
-  if (s.macro_input) std::fclose(s.macro_input);
+  close_text_input(s.macro_input);
   s.macro_input = nullptr;
   s.macro_param_count = 0;
   s.macro_active = false;

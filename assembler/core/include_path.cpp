@@ -20,14 +20,24 @@ void check_include_dirs(AssemblerState& s) {
   }
 }
 
-std::FILE* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
+namespace {
+
+// Include and macro files are read through the cache that keeps their texts
+// between passes.
+TextInput* open_cached(AssemblerState& s, const char* path) {
+  return s.include_cache.open(path, s.input_block_size, static_cast<int>(s.pass_id), s.output_file, s.files_written);
+}
+
+}  // namespace
+
+TextInput* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
                               std::string& opened, const char*& refused) {
   refused = special_file_kind(name);
   if (refused) {
     opened = name;
     return nullptr;
   }
-  std::FILE* f = open_text_input(name);
+  TextInput* f = open_cached(s, name);
   if (f || name[0] == '\0' || name[0] == '/') {
     if (f) opened = name;
     return f;
@@ -45,7 +55,7 @@ std::FILE* open_included_file(AssemblerState& s, const char* name, const std::st
       opened = path;
       return nullptr;
     }
-    f = open_text_input(path.c_str());
+    f = open_cached(s, path.c_str());
     if (f) {
       opened = path;
       return f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct AssemblerState;
+struct TextInput;
 
 struct IncludeSearch {
   std::vector<std::string> dirs;        // the -I directories, in order
@@ -22,7 +23,7 @@ void check_include_dirs(AssemblerState& s);
 // found as named, else the directory joined with `name`. A name found as a
 // directory, FIFO, socket or device is not opened: nullptr, with `refused`
 // saying what it is.
-std::FILE* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
+TextInput* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
                               std::string& opened, const char*& refused);
 
 // Adds `path` to files_read unless it is there already.

@@ -1,7 +1,9 @@
 // Opening the source so that every pass can read it from its start again.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+
+#include "assembler/core/text_input.h"
 
 // Opens the source `path` ("-": standard input) for reading as text. A
 // source that cannot be rewound (a pipe, a terminal, /dev/stdin on a pipe)
@@ -10,4 +12,4 @@
 // when the source cannot be opened or read (a directory, a missing file) or
 // the copy cannot be made. The caller closes the result; standard input
 // itself is never returned, so closing is always right.
-std::FILE* open_source(const char* path);
+TextInput* open_source(const char* path, std::size_t block_size = kDefaultBlockSize);

@@ -1,8 +1,8 @@
 #include "assembler/core/state.h"
 
 AssemblerState::~AssemblerState() {
-  if (macro_input) std::fclose(macro_input);
-  if (include_input) std::fclose(include_input);
-  if (main_input) std::fclose(main_input);
+  close_text_input(macro_input);
+  close_text_input(include_input);
+  close_text_input(main_input);
   if (output_file) std::fclose(output_file);
 }

@@ -2,6 +2,7 @@
 // instance per run, passed explicitly to every handler.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -10,12 +11,14 @@
 #include "assembler/core/area_state.h"
 #include "assembler/core/diagnostics.h"
 #include "assembler/core/geometry_state.h"
+#include "assembler/core/include_cache.h"
 #include "assembler/core/include_path.h"
 #include "assembler/core/label_state.h"
 #include "assembler/core/nav_state.h"
 #include "assembler/core/output_observer.h"
 #include "assembler/core/pass_store.h"
 #include "assembler/core/passes.h"
+#include "assembler/core/text_input.h"
 #include "common/bgl.h"
 #include "common/console.h"
 
@@ -25,6 +28,8 @@ inline constexpr int kMaxMacroParams = 30;
 inline constexpr int kMacroParamMax = 15;
 inline constexpr int kSynthBufferSize = 2048;
 inline constexpr int kMaxErrors = 30;
+// The line counter stops here instead of overflowing.
+inline constexpr int kLineNumberMax = INT_MAX;
 
 // Identification text written after the placeholder header.
 inline constexpr const char kIdentText[] = "  TORVEX Vers. 1.45 \n";
@@ -55,24 +60,30 @@ struct AssemblerState {
   int statement_row = -1;  // keyword row of the statement being run, -1 between statements
 
   // files
-  std::FILE* main_input = nullptr;
-  std::FILE* current_input = nullptr;
+  TextInput* main_input = nullptr;
+  TextInput* current_input = nullptr;
   std::FILE* output_file = nullptr;
   std::string output_path;
   std::string source_path;  // first argument, whole, for refusing to overwrite the source
 
   // include files
   bool include_active = false;
-  std::FILE* include_input = nullptr;
+  TextInput* include_input = nullptr;
   std::string include_name;  // as written in the statement
   int include_return_line = 0;
 
+  // the texts of include and macro files, kept between passes
+  IncludeCache include_cache;
+  // files the run has written besides the output (side files); the include
+  // cache drops what it kept when this changes
+  int files_written = 0;
+
   // macro files
   bool macro_active = false;
-  std::FILE* macro_input = nullptr;
+  TextInput* macro_input = nullptr;
   std::string macro_name;  // as written in the statement
   int macro_return_line = 0;
-  std::FILE* macro_return_input = nullptr;
+  TextInput* macro_return_input = nullptr;
   char macro_params[kMaxMacroParams][kMacroParamMax + 1] = {};
   int macro_param_count = 0;
   int macro_invocation = 0;
@@ -87,6 +98,14 @@ struct AssemblerState {
   // statement reader
   char line_buffer[kLineBufferSize] = {};
   int line_buffer_max = 0;
+  // The character count of a statement stops at this value instead of
+  // overflowing (at least kLineBufferSize; tests set it low).
+  long long statement_count_cap = INT_MAX;
+  // The last statement read was plain text ended by a line feed, which reads
+  // the same in every pass (see the reader).
+  bool statement_plain = false;
+  // Size of the blocks in which the source, include and macro files are read.
+  std::size_t input_block_size = kDefaultBlockSize;
 
   // working buffers
   std::unique_ptr<std::uint8_t[]> synth_buffer;
@@ -105,24 +124,3 @@ struct AssemblerState {
   std::string macro_path;    // the same for the macro file
   std::unique_ptr<OutputObserver> listing;  // --listing: told of every statement and write
 };
-
-// True once a text input has nothing more to give: its end was read, or a
-// read failed (which would otherwise never set the end-of-file state).
-inline bool input_at_end(std::FILE* f) { return std::feof(f) || std::ferror(f); }
-
-// Opens a file for reading as text. A name that opens but cannot be read
-// (a directory) counts as not opened, so it is reported like a missing file.
-inline std::FILE* open_text_input(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return nullptr;
-  int c = std::getc(f);
-  if (c != EOF) {
-    std::ungetc(c, f);
-  } else if (std::ferror(f)) {
-    std::fclose(f);
-    return nullptr;
-  } else {
-    std::clearerr(f);  // an empty file: its end is found by the first statement read
-  }
-  return f;
-}

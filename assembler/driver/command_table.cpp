@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "assembler/driver/keyword_index.h"
+
 #include "assembler/area/area_blocks.h"
 #include "assembler/area/labels.h"
 #include "assembler/area/points.h"
@@ -264,7 +266,7 @@ int find_command_row(const char* text) {
 }
 
 int lookup_command(const char* text, std::uint16_t pass_mask_a, std::uint16_t pass_mask_b) {
-  int r = find_command_row(text);
+  int r = keyword_row(text);
   if (r < 0) return 0;
   const CommandEntry& e = kCommandTable[r];
   return row_active(e, pass_mask_a, pass_mask_b) ? e.command_id : 7;

@@ -7,6 +7,7 @@
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "assembler/driver/command_table.h"
+#include "assembler/driver/keyword_index.h"
 
 namespace {
 
@@ -28,10 +29,11 @@ CommandHandler handler_for(const AssemblerState& s, const CommandEntry& e, int* 
 
 void dispatch_statement(AssemblerState& s, const char* statement) {
   const char* text = skip_blanks(statement);
-  const int row = find_command_row(text);
-  const char* ops = text[0] == ':' ? text : next_word(text);
+  const int row = keyword_row(text);
   const CommandEntry* e = row >= 0 ? &kCommandTable[row] : nullptr;
   const bool acts = e && row_active(*e, s.pass_mask_a, s.pass_mask_b);
+  // A statement that does nothing in this pass needs no operand text.
+  const char* ops = acts && text[0] != ':' ? next_word(text) : text;
   s.statement_row = row;
 
   // MIF( and MELSE read further statements into the same buffer while they

@@ -13,6 +13,7 @@
 #include "assembler/core/source_copy.h"
 #include "assembler/core/state.h"
 #include "assembler/driver/dispatcher.h"
+#include "assembler/driver/skip_index.h"
 #include "assembler/driver/options.h"
 #include "assembler/sections/atis.h"
 #include "assembler/sections/menu.h"
@@ -78,32 +79,37 @@ bool initialise(AssemblerState& s) {
 }
 
 // Reads and dispatches the whole source once.
-void read_source(AssemblerState& s, const SectionPass& pass) {
+void read_source(AssemblerState& s, const SectionPass& pass, SkipIndex& index) {
   while (!s.aborted && ((s.current_input && !input_at_end(s.current_input)) || s.include_active || s.macro_active)) {
+    if (index.skip_idle(s)) continue;
+    index.before_statement(s);
     if (s.listing) s.listing->before_statement(s);
     const char* statement = read_statement(s);
+    if (index.after_statement(s, statement)) continue;  // idle: dispatching it would do nothing
     if (s.listing) s.listing->statement_read(s, statement);
     dispatch_statement(s, statement);
     if (s.listing) s.listing->after_statement(s);
     if (pass.after_statement && !s.aborted) pass.after_statement(s);
   }
+  index.end_pass();
 }
 
-void run_pass(AssemblerState& s, const SectionPass& pass, bool first) {
+void run_pass(AssemblerState& s, const SectionPass& pass, bool first, SkipIndex& index) {
   s.pass_id = pass.pass_id;
   s.pass_mask_a = pass.mask_a;
   s.pass_mask_b = pass.mask_b;
   if (!first) {
     s.line_number = 1;
     s.current_input = s.main_input;
-    std::rewind(s.main_input);
+    rewind_text_input(s.main_input);
   }
   if (!first && pass.resets_store) reset_pass_store(s);
 
   std::int32_t section_start = output_position(s);
   if (pass.begin) pass.begin(s);
 
-  read_source(s, pass);
+  index.begin_pass(s, first);
+  read_source(s, pass, index);
   if (s.aborted) return;
   close_area_at_pass_end(s);
 
@@ -124,11 +130,12 @@ void write_trailer(AssemblerState& s) {
 
 }  // namespace
 
-int run_torvex(int argc, const char* const* argv, Console& out) {
+int run_torvex(int argc, const char* const* argv, Console& out, const ReadOptions& read) {
   TorvexOptions options;
   int early_exit = 0;
   if (!start_torvex_options(argc, argv, out, options, early_exit)) return early_exit;
   AssemblerState s(out);
+  s.input_block_size = read.block_size;
   if (!options.quiet) {
     s.out.printf("%s\n", kBanner);
     s.out.printf("%s\n", kNotice);
@@ -137,7 +144,7 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
 
   if (options.has_source) {
     s.source_path = options.source;
-    s.main_input = open_source(options.source.c_str());
+    s.main_input = open_source(options.source.c_str(), s.input_block_size);
     s.current_input = s.main_input;
   }
 
@@ -154,8 +161,9 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
       s.exit_code = 1;
     } else {
       bool first = true;
+      SkipIndex index(read.skip_idle);
       for (const SectionPass& pass : kPasses) {
-        run_pass(s, pass, first);
+        run_pass(s, pass, first, index);
         first = false;
         if (s.aborted) break;
       }

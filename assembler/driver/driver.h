@@ -2,6 +2,19 @@
 // trailer and the final header. Returns the process exit code.
 #pragma once
 
+#include <cstddef>
+
+#include "assembler/core/text_input.h"
+
 class Console;
 
-int run_torvex(int argc, const char* const* argv, Console& out);
+// How the inputs are read; tests vary it, the results must not change.
+struct ReadOptions {
+  // the size of the blocks in which the source and its include and macro
+  // files are read
+  std::size_t block_size = kDefaultBlockSize;
+  // later passes step over the statements that the first pass found idle in them
+  bool skip_idle = true;
+};
+
+int run_torvex(int argc, const char* const* argv, Console& out, const ReadOptions& options = {});

@@ -64,7 +64,7 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
 }
 
 AsmResult run_in_dir(const std::vector<std::string>& args, const std::map<std::string, std::string>& files,
-                     const std::string& output_name) {
+                     const std::string& output_name, const ReadOptions& options) {
   AsmResult r;
   r.dir = make_temp_dir();
   for (const auto& [name, text] : files) write_text(fs::path(r.dir) / name, text);
@@ -73,7 +73,7 @@ AsmResult run_in_dir(const std::vector<std::string>& args, const std::map<std::s
   std::vector<const char*> argv{"torvex"};
   for (const auto& a : args) argv.push_back(a.c_str());
   Console console;
-  r.exit_code = run_torvex(static_cast<int>(argv.size()), argv.data(), console);
+  r.exit_code = run_torvex(static_cast<int>(argv.size()), argv.data(), console, options);
   r.console = console.text();
   r.bgl = read_file(output_name);
   fs::current_path(old);

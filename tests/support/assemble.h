@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "assembler/driver/driver.h"
+
 struct AsmResult {
   int exit_code = 0;
   std::string console;            // everything the run printed
@@ -17,9 +19,10 @@ struct AsmResult {
 
 // Assembles `source` as "src.scn" into "out.bgl". `files` are written beside it.
 AsmResult assemble(const std::string& source, const std::map<std::string, std::string>& files = {});
-// Runs the assembler with the given arguments inside a fresh directory holding `files`.
+// Runs the assembler with the given arguments inside a fresh directory holding
+// `files`, reading its inputs as `options` say.
 AsmResult run_in_dir(const std::vector<std::string>& args, const std::map<std::string, std::string>& files,
-                     const std::string& output_name = "out.bgl");
+                     const std::string& output_name = "out.bgl", const ReadOptions& options = {});
 
 // Reads the whole file; empty when it does not exist.
 std::vector<std::uint8_t> read_file(const std::string& path);

@@ -18,12 +18,11 @@ class ReaderTest : public ::testing::Test {
 
   void open(const std::string& source) {
     text = source;
-    s.current_input = fmemopen(text.data(), text.size(), "r");
+    close_text_input(s.current_input);
+    s.current_input = open_text_memory(text.data(), text.size());
     ASSERT_NE(s.current_input, nullptr);
   }
-  void TearDown() override {
-    if (s.current_input) std::fclose(s.current_input);
-  }
+  void TearDown() override { close_text_input(s.current_input); }
   std::string next() { return read_statement(s); }
 };
 
@@ -41,6 +40,7 @@ TEST_F(ReaderTest, StatementsAndLineJoining) {
       {"\n", "", 2},
       {"(a (b) c)\n", "(a (b) c)", 2},
       {"A\r\nB\n", "A", 2},
+      {"A( 1\r2 )\rB\rC", "A( 12 )BC", 1},  // a file of only CR line ends is one statement
       {"A\tB\n", "A\tB", 2},
       {"VOR( 1 2", "VOR( 1 2", 1},      // end of file inside the parenthesis
       {"X( ; comment to the end", "X( ", 1},
@@ -53,8 +53,6 @@ TEST_F(ReaderTest, StatementsAndLineJoining) {
     EXPECT_EQ(next(), c.first);
     EXPECT_EQ(s.line_number, c.line_after);
     EXPECT_FALSE(s.param_error);
-    std::fclose(s.current_input);
-    s.current_input = nullptr;
   }
 }
 
@@ -95,7 +93,6 @@ TEST_F(ReaderTest, ReferenceAtTheEndOfALineJoinsTheNextLine) {
   EXPECT_EQ(next(), "A P C");
   EXPECT_EQ(s.line_number, 1);
   // carriage returns are not characters of a reference either
-  std::fclose(s.current_input);
   s.line_number = 0;
   open("A %1\r\nB\r\nC\r\n");
   EXPECT_EQ(next(), "A P C");
@@ -109,7 +106,6 @@ TEST_F(ReaderTest, SourceEndingInsideAReference) {
   open("A %1");
   EXPECT_EQ(next(), "A P ");
   EXPECT_FALSE(s.param_error);
-  std::fclose(s.current_input);
   open("B %");
   EXPECT_EQ(next(), "B  ");
   EXPECT_STREQ(s.error_message, "Macro ERROR; parameter count");
@@ -133,8 +129,46 @@ TEST_F(ReaderTest, LineBufferLimit) {
       EXPECT_TRUE(s.param_error);
     }
     EXPECT_EQ(next(), "NEXT");
-    std::fclose(s.current_input);
-    s.current_input = nullptr;
+  }
+}
+
+// However long a statement runs (a file without line feeds, an endless
+// device), its count stops at the cap instead of overflowing; the statement
+// is reported as any over-long one and the next one is read as usual.
+TEST_F(ReaderTest, CountStopsAtItsCap) {
+  s.statement_count_cap = 20000;
+  open(std::string(50000, 'x') + "\nNEXT\n");
+  EXPECT_EQ(next().size(), static_cast<std::size_t>(kLineBufferSize - 1));
+  EXPECT_EQ(console.text(), " -> Linebuffer (10240) overflow, line truncated !\a\n");
+  EXPECT_TRUE(s.param_error);
+  EXPECT_EQ(s.line_buffer_max, 20000);
+  s.param_error = false;
+  EXPECT_EQ(next(), "NEXT");
+  EXPECT_EQ(s.line_number, 3);
+}
+
+TEST_F(ReaderTest, StatementHoldingANulByteIsOneCountedError) {
+  const std::string nul(1, '\0');
+  struct Case {
+    std::string source;
+    const char* text;  // as far as a C string reaches
+    int errors;
+  } cases[] = {
+      {nul + "VOR( 1 )\n", "", 1},                               // at the start of the line
+      {"DBX( 01 " + nul + " 02 " + nul + nul + " )\n", "DBX( 01 ", 1},  // one report however many
+      {"DBX( 01 ; c" + nul + "\n", "DBX( 01  ", 0},               // dropped with its comment
+      {"DBX( 01 )\n", "DBX( 01 )", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    s.param_error = false;
+    s.error_message = nullptr;
+    s.error_count = 0;
+    open(c.source);
+    EXPECT_STREQ(next().c_str(), c.text);
+    EXPECT_EQ(s.error_count, c.errors);
+    EXPECT_EQ(s.param_error, c.errors > 0);
+    EXPECT_STREQ(s.error_message, c.errors ? "statement holds a NUL byte" : nullptr);
   }
 }
 
@@ -150,11 +184,11 @@ TEST_F(ReaderTest, BinaryInputNeverOverrunsTheBuffer) {
   for (int i = 0; i < 50000; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
   open(junk);
   int statements = 0;
-  while (!std::feof(s.current_input) && statements < 100000) {
+  while (!input_at_end(s.current_input) && statements < 100000) {
     next();
     ++statements;
   }
-  EXPECT_TRUE(std::feof(s.current_input));
+  EXPECT_TRUE(input_at_end(s.current_input));
 }
 
 }  // namespace

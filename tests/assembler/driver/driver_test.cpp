@@ -100,7 +100,11 @@ TEST(Driver, LongestStatementOverAllFiles) {
 
 TEST(Driver, HostileSourcesStillGiveACompleteFile) {
   std::string junk;
-  for (int i = 0; i < 60000; ++i) junk += static_cast<char>((i * 7919 + i / 251) & 0xFF);
+  // every byte value but NUL, which is reported as an error of its statement
+  for (int i = 0; i < 60000; ++i) {
+    char c = static_cast<char>((i * 7919 + i / 251) & 0xFF);
+    junk += c ? c : '\x01';
+  }
   struct Case {
     const char* name;
     std::string source;
@@ -174,3 +178,17 @@ TEST(Driver, MoreThanThirtyErrorsAbort) {
 }
 
 }  // namespace
+
+// A NUL byte no longer drops its statement silently: the statement is
+// reported with its line, once in every pass as other faulty statements are.
+TEST(Driver, StatementHoldingANulByteIsReportedInEveryPass) {
+  AsmResult r = assemble(std::string("HEADER( 1 N1 S1 E1 W1 )\n\0VOR( 1 )\nDBX( 01 \0\0 )\n", 47));
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string first = "Parameter error in line 3\n  -> \n  -> statement holds a NUL byte\n";
+  const std::string second = "Parameter error in line 4\n  -> DBX( 01 \n  -> statement holds a NUL byte\n";
+  for (const std::string& report : {first, second}) {
+    std::size_t count = 0;
+    for (std::size_t p = r.console.find(report); p != std::string::npos; p = r.console.find(report, p + 1)) ++count;
+    EXPECT_EQ(count, 8u) << r.console;
+  }
+}
