@@ -7,6 +7,7 @@ namespace torbind {
 BinaryFile::~BinaryFile() { close(); }
 
 void BinaryFile::close() {
+  input_.close();
   if (file_) std::fclose(file_);
   file_ = nullptr;
   size_ = 0;
@@ -15,15 +16,8 @@ void BinaryFile::close() {
 
 bool BinaryFile::open_input(const char* name) {
   close();
-  file_ = std::fopen(name, "rb");
-  if (!file_) return false;
-  long end = -1;
-  if (std::fseek(file_, 0, SEEK_END) == 0) end = std::ftell(file_);
-  if (end < 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
-    close();
-    return false;
-  }
-  size_ = end;
+  if (!input_.open(name)) return false;
+  size_ = input_.size();
   pos_ = 0;
   return true;
 }
@@ -51,15 +45,16 @@ bool BinaryFile::position_at(std::int64_t pos) {
 }
 
 bool BinaryFile::seek(std::int64_t pos) {
-  if (!file_ || pos < 0 || pos > size_) return false;
-  return position_at(pos);
+  if (!input_.is_open() || pos < 0 || pos > size_) return false;
+  pos_ = pos;
+  return true;
 }
 
 bool BinaryFile::read(void* dst, std::size_t n) {
-  if (!file_ || n > static_cast<std::uint64_t>(size_ - pos_)) return false;
-  std::size_t got = std::fread(dst, 1, n, file_);
-  pos_ += static_cast<std::int64_t>(got);
-  return got == n;
+  if (!input_.is_open() || n > static_cast<std::uint64_t>(size_ - pos_)) return false;
+  if (!input_.read_at(pos_, dst, n)) return false;
+  pos_ += static_cast<std::int64_t>(n);
+  return true;
 }
 
 void BinaryFile::append(const void* src, std::size_t n) {

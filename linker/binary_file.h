@@ -1,12 +1,16 @@
-// A binary file with bounded access. Reads never go past the end of the file
+// A binary file with bounded access. An input is read through the common BGL
+// reader: positioned reads into its own buffer, never past the end of the file
 // as it was when opened; a read either delivers every byte asked for or none.
-// Writes append at the end or rewrite bytes already written; a failed write is
-// remembered so the caller can report it once.
+// An output is written through a stream: writes append at the end or rewrite
+// bytes already written; a failed write is remembered so the caller can report
+// it once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "common/bgl_reader.h"
 
 namespace torbind {
 
@@ -17,11 +21,11 @@ class BinaryFile {
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
-  bool open_input(const char* name);    // "rb"; also records the size
+  bool open_input(const char* name);    // read-only; also records the size
   bool open_output(const char* name);   // for update, created when missing, an existing one kept as it is
   bool create_output(const char* name); // "wb+", truncating an existing file
   void close();
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || input_.is_open(); }
   std::int64_t size() const { return size_; }
   std::int64_t position() const { return pos_; }
 
@@ -29,6 +33,7 @@ class BinaryFile {
   bool seek(std::int64_t pos);
   bool read(void* dst, std::size_t n);
   bool read_at(std::int64_t pos, void* dst, std::size_t n) { return seek(pos) && read(dst, n); }
+  std::uint64_t bytes_fetched() const { return input_.bytes_fetched(); }
   bool contains(std::int64_t pos, std::int64_t n = 1) const { return pos >= 0 && n >= 0 && pos <= size_ - n; }
 
   // Output side: append at the end, or rewrite bytes below the end.
@@ -42,7 +47,8 @@ class BinaryFile {
  private:
   bool position_at(std::int64_t pos);
 
-  std::FILE* file_ = nullptr;
+  bgl::FileReader input_;
+  std::FILE* file_ = nullptr;  // output only
   std::int64_t size_ = 0;
   std::int64_t pos_ = 0;
   bool write_failed_ = false;

@@ -1,0 +1,127 @@
+// The JSON form: one document, schema in docs/tordump.md. Text from the file
+// is escaped: control bytes and bytes of 0x80 and above as \u00XX.
+#include <cstdio>
+
+#include "dump/writers.h"
+
+namespace tordump {
+
+namespace {
+
+std::string quote(const std::string& text) {
+  std::string out = "\"";
+  char buf[8];
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6f", v);
+  return buf;
+}
+
+std::string fields(const std::vector<Field>& fs) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < fs.size(); ++i) {
+    if (i) out += ",";
+    out += "{\"name\":" + quote(fs[i].name) + ",\"value\":" + quote(fs[i].value) + ",\"unit\":" + quote(fs[i].unit) + "}";
+  }
+  return out + "]";
+}
+
+const char* area_kind(AreaKind k) {
+  switch (k) {
+    case AreaKind::Visual: return "visual";
+    case AreaKind::Area16: return "area16";
+    case AreaKind::Dynamic: return "dynamic";
+  }
+  return "visual";
+}
+
+}  // namespace
+
+void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
+  std::string j = "{\"format\":\"tordump\",\"version\":1,\"file\":" + quote(f.path) +
+                  ",\"size\":" + std::to_string(f.size) + ",\"is_bgl\":" + (f.is_bgl ? "true" : "false");
+  const HeaderModel& h = f.header;
+  if (f.is_bgl) {
+    j += ",\"header\":{\"type_code\":" + std::to_string(h.type_code) + ",\"north\":" + number(h.north) +
+         ",\"south\":" + number(h.south) + ",\"east\":" + number(h.east) + ",\"west\":" + number(h.west) +
+         ",\"ident_text\":" + quote(h.ident_text) + ",\"fields\":" + fields(h.fields) + "}";
+    j += ",\"trailer\":";
+    j += f.has_trailer ? "{\"offset\":" + std::to_string(f.trailer_offset) + ",\"copyright\":" + quote(f.copyright) + "}"
+                       : std::string("null");
+  }
+  j += ",\"sections\":[";
+  bool first = true;
+  for (const Section& s : f.sections) {
+    if (!selected(o, s.number)) continue;
+    if (!first) j += ",";
+    first = false;
+    j += "{\"number\":" + std::to_string(s.number) + ",\"name\":" + quote(s.name) + ",\"offset\":" +
+         std::to_string(s.offset) + ",\"size\":" + std::to_string(s.size) + ",\"directory\":[";
+    for (std::size_t i = 0; i < s.directory.size(); ++i) {
+      if (i) j += ",";
+      j += "{\"offset\":" + std::to_string(s.directory[i].offset) + ",\"kind\":" + quote(s.directory[i].kind) +
+           ",\"fields\":" + fields(s.directory[i].fields) + "}";
+    }
+    j += "]}";
+  }
+  j += "],\"records\":[";
+  first = true;
+  for (const Record& r : f.records) {
+    if (o.headers_only || !selected(o, r.section)) continue;
+    if (!first) j += ",";
+    first = false;
+    j += "{\"section\":" + std::to_string(r.section) + ",\"offset\":" + std::to_string(r.offset) + ",\"length\":" +
+         std::to_string(r.length) + ",\"kind\":" + quote(r.kind) + ",\"ident\":" + quote(r.ident) + ",\"name\":" +
+         quote(r.name) + ",\"positioned\":" + (r.positioned ? "true" : "false");
+    if (r.positioned) j += ",\"lat\":" + number(r.lat) + ",\"lon\":" + number(r.lon);
+    if (r.has_course) j += ",\"course\":" + number(r.course);
+    if (r.frequency) j += ",\"frequency_mhz\":" + number(r.frequency / 100.0);
+    j += ",\"fields\":" + fields(r.fields) + "}";
+  }
+  j += "],\"blocks\":[";
+  first = true;
+  for (const AreaBlock& b : f.blocks) {
+    if (o.headers_only || !selected(o, b.section)) continue;
+    if (!first) j += ",";
+    first = false;
+    j += "{\"section\":" + std::to_string(b.section) + ",\"kind\":\"" + area_kind(b.kind) + "\",\"offset\":" +
+         std::to_string(b.offset) + ",\"length\":" + std::to_string(b.bytes.size());
+    if (b.has_reference)
+      j += ",\"lat\":" + number(b.lat) + ",\"lon\":" + number(b.lon) + ",\"range\":" + std::to_string(b.range);
+    if (b.has_rectangle)
+      j += ",\"north\":" + number(b.north) + ",\"south\":" + number(b.south) + ",\"east\":" + number(b.east) +
+           ",\"west\":" + number(b.west);
+    j += ",\"fields\":" + fields(b.fields) + ",\"lines\":[";
+    for (std::size_t i = 0; i < b.disassembly.lines.size(); ++i) {
+      const DisasmLine& l = b.disassembly.lines[i];
+      if (i) j += ",";
+      j += "{\"offset\":" + std::to_string(l.offset) + ",\"length\":" + std::to_string(l.length) + ",\"label\":" +
+           quote(l.label) + ",\"statement\":" + quote(l.statement) + ",\"comment\":" + quote(l.comment) +
+           ",\"raw\":" + (l.raw ? "true" : "false") + "}";
+    }
+    j += "]}";
+  }
+  j += "],\"problems\":[";
+  for (std::size_t i = 0; i < f.problems.size(); ++i) {
+    if (i) j += ",";
+    j += "{\"offset\":" + std::to_string(f.problems[i].offset) + ",\"message\":" + quote(f.problems[i].message) + "}";
+  }
+  j += "]}\n";
+  out.write(j.c_str(), j.size());
+}
+
+}  // namespace tordump

@@ -1,0 +1,101 @@
+#include <cstdio>
+
+#include "common/bgl.h"
+#include "dump/writers.h"
+
+namespace tordump {
+
+bool selected(const WriteOptions& o, int section) { return o.sections.empty() || o.sections.count(section) > 0; }
+
+std::string printable(const std::string& text) {
+  std::string out;
+  char buf[8];
+  for (unsigned char c : text) {
+    if (c < 0x20 || c >= 0x7F || c == '\\') {
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+void write_fields(const std::vector<Field>& fields, Console& out, const char* indent) {
+  for (const Field& f : fields) {
+    out.printf("%s%-18s %s%s%s\n", indent, f.name.c_str(), printable(f.value).c_str(), f.unit.empty() ? "" : " ",
+               f.unit.c_str());
+  }
+}
+
+void write_block(const AreaBlock& b, Console& out) {
+  static const char* const kKinds[] = {"visual area", "area-16 block", "dynamic area"};
+  out.printf("  0x%08X  %s, %zu bytes\n", b.offset, kKinds[static_cast<int>(b.kind)], b.bytes.size());
+  write_fields(b.fields, out, "      ");
+  for (const DisasmLine& line : b.disassembly.lines) {
+    if (!line.label.empty()) {
+      out.printf("      %04X                          :%s\n", line.offset, line.label.c_str());
+      continue;
+    }
+    // the bytes in hex, at most 10 a line; longer runs continue below
+    std::string hex;
+    char buf[4];
+    for (std::uint32_t i = 0; i < line.length && line.offset + i < b.bytes.size(); ++i) {
+      std::snprintf(buf, sizeof buf, "%02X ", b.bytes[line.offset + i]);
+      hex += buf;
+    }
+    std::string first = hex.substr(0, 30);
+    out.printf("      %04X  %-30s  %s%s%s\n", line.offset, first.c_str(), line.statement.c_str(),
+               line.comment.empty() ? "" : "  ; ", line.comment.c_str());
+    for (std::size_t at = 30; at < hex.size(); at += 30)
+      out.printf("            %s\n", hex.substr(at, 30).c_str());
+  }
+}
+
+}  // namespace
+
+void write_text(const DecodedFile& f, const WriteOptions& o, Console& out) {
+  out.printf("%s: %llu bytes\n", printable(f.path).c_str(), static_cast<unsigned long long>(f.size));
+  if (f.is_bgl) {
+    out.printf("\nHeader\n");
+    write_fields(f.header.fields, out, "  ");
+    out.printf("  %-18s \"%s\"\n", "ident_text", printable(f.header.ident_text).c_str());
+    if (f.has_trailer) {
+      out.printf("  %-18s 0x%08X\n", "trailer", f.trailer_offset);
+      if (!f.copyright.empty()) out.printf("  %-18s \"%s\"\n", "copyright", printable(f.copyright).c_str());
+    }
+    out.printf("\nSections\n  %-3s %-24s %-10s %s\n", "no", "name", "offset", "size");
+    for (const Section& s : f.sections) {
+      if (!selected(o, s.number)) continue;
+      out.printf("  %-3d %-24s 0x%08X %u\n", s.number, s.name.c_str(), s.offset, s.size);
+    }
+    for (const Section& s : f.sections) {
+      if (!selected(o, s.number)) continue;
+      out.printf("\nSection %d: %s at 0x%08X, %u bytes\n", s.number, s.name.c_str(), s.offset, s.size);
+      if (!s.directory.empty()) out.printf("  directory\n");
+      for (const DirectoryEntry& d : s.directory) {
+        out.printf("    0x%08X  %s", d.offset, d.kind.c_str());
+        for (const Field& fl : d.fields) out.printf(" %s=%s", fl.name.c_str(), printable(fl.value).c_str());
+        out.printf("\n");
+      }
+      if (o.headers_only) continue;
+      for (const Record& r : f.records) {
+        if (r.section != s.number) continue;
+        out.printf("  0x%08X  %s, %u bytes", r.offset, r.kind.c_str(), r.length);
+        if (r.frequency) out.printf(", frequency %d.%02d MHz", r.frequency / 100, r.frequency % 100);
+        out.printf("\n");
+        write_fields(r.fields, out, "      ");
+      }
+      for (const AreaBlock& b : f.blocks)
+        if (b.section == s.number) write_block(b, out);
+    }
+  }
+  if (!f.problems.empty()) {
+    out.printf("\nProblems\n");
+    for (const Problem& p : f.problems) out.printf("  0x%08X  %s\n", p.offset, p.message.c_str());
+  }
+}
+
+}  // namespace tordump

@@ -1,0 +1,31 @@
+// The writers of a decoded file: readable text, JSON, and scenery source.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "common/console.h"
+#include "dump/decoded_file.h"
+
+namespace tordump {
+
+struct WriteOptions {
+  std::set<int> sections;    // only these sections (empty: all)
+  bool headers_only = false; // the header and the section directories only
+};
+
+bool selected(const WriteOptions& o, int section);
+
+// The structure dump, field by field.
+void write_text(const DecodedFile& f, const WriteOptions& o, Console& out);
+// The same content as one JSON document (schema in docs/tordump.md).
+void write_json(const DecodedFile& f, const WriteOptions& o, Console& out);
+// A scenery source whose assembly gives back the file. What it cannot express
+// is written as a comment naming the offset and counted in the result; `notes`
+// gets one line for each such place.
+int write_source(const DecodedFile& f, const WriteOptions& o, Console& out, Console& notes);
+
+// Text of a file made printable: control bytes and bytes >= 0x80 as \xNN.
+std::string printable(const std::string& text);
+
+}  // namespace tordump

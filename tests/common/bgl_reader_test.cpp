@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "common/bgl_reader.h"
+
+namespace {
+
+std::string temp_file(const std::vector<std::uint8_t>& bytes) {
+  static int n = 0;
+  auto path = std::filesystem::temp_directory_path() / ("bgl_reader_test_" + std::to_string(::getpid()) + "_" +
+                                                        std::to_string(n++) + ".bin");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path.string();
+}
+
+std::vector<std::uint8_t> counting(std::size_t n) {
+  std::vector<std::uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
+  return v;
+}
+
+TEST(FileReader, ReadsAreAllOrNothingAndNeverPassTheEnd) {
+  const auto bytes = counting(300);
+  const std::string path = temp_file(bytes);
+  bgl::FileReader r;
+  ASSERT_TRUE(r.open(path.c_str()));
+  EXPECT_EQ(r.size(), 300);
+  std::uint8_t buf[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+  struct Case { std::int64_t pos; std::size_t n; bool ok; };
+  const Case cases[] = {{0, 8, true}, {292, 8, true}, {293, 8, false}, {300, 0, true},
+                        {300, 1, false}, {-1, 1, false}, {INT64_MAX, 1, false}};
+  for (const Case& c : cases) {
+    std::fill(std::begin(buf), std::end(buf), 0xAA);
+    EXPECT_EQ(r.read_at(c.pos, buf, c.n), c.ok) << c.pos << "+" << c.n;
+    if (c.ok && c.n) {
+      EXPECT_EQ(buf[c.n - 1], bytes[static_cast<std::size_t>(c.pos) + c.n - 1]);
+    }
+    if (!c.ok) {
+      EXPECT_EQ(buf[0], 0xAA) << "a failed read delivers nothing";
+    }
+  }
+  std::remove(path.c_str());
+}
+
+TEST(FileReader, ForwardWalkFetchesEveryByteOnce) {
+  // Records of odd sizes that straddle the window boundaries, read in order,
+  // and each record read a second time from what is already buffered.
+  const std::size_t n = 3 * bgl::FileReader::kWindowSize + 123;
+  const auto bytes = counting(n);
+  const std::string path = temp_file(bytes);
+  bgl::FileReader r;
+  ASSERT_TRUE(r.open(path.c_str()));
+  std::vector<std::uint8_t> got(n);
+  std::size_t at = 0;
+  for (std::size_t step = 1; at < n; step = step % 97 + 13) {
+    std::size_t len = std::min(step, n - at);
+    ASSERT_TRUE(r.read_at(static_cast<std::int64_t>(at), got.data() + at, len));
+    ASSERT_TRUE(r.read_at(static_cast<std::int64_t>(at), got.data() + at, len));  // the same record again
+    at += len;
+  }
+  EXPECT_EQ(got, bytes);
+  EXPECT_EQ(r.bytes_fetched(), n);
+  std::remove(path.c_str());
+}
+
+TEST(FileReader, DirectoriesAndMissingFiles) {
+  bgl::FileReader r;
+  EXPECT_FALSE(r.open("/nonexistent/bgl_reader_test"));
+  ASSERT_TRUE(r.open(std::filesystem::temp_directory_path().c_str()));
+  EXPECT_TRUE(r.is_directory());
+  EXPECT_EQ(r.size(), 0);
+  std::uint8_t b;
+  EXPECT_FALSE(r.read_at(0, &b, 1));
+  std::vector<std::uint8_t> out;
+  std::string error;
+  EXPECT_FALSE(bgl::read_whole_file(std::filesystem::temp_directory_path().string(), out, error));
+  EXPECT_EQ(error, "is a directory");
+}
+
+TEST(ByteSpan, FieldReadsStopAtTheEnd) {
+  const std::uint8_t raw[] = {0x01, 0x02, 0x03, 0x04, 0x05};
+  bgl::ByteSpan s{std::span<const std::uint8_t>(raw)};
+  std::int32_t v = 0;
+  std::uint16_t w = 0;
+  EXPECT_TRUE(s.i32(1, v));
+  EXPECT_EQ(v, 0x05040302);
+  EXPECT_FALSE(s.i32(2, v));
+  EXPECT_FALSE(s.u16(UINT64_MAX, w));
+  EXPECT_TRUE(s.sub(5, 0).empty());
+  EXPECT_TRUE(s.sub(4, 2).empty());
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Round trip through the source form: a file is decoded, written as source,
+// and the source assembled again in-process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "dump/decoded_file.h"
+#include "dump/writers.h"
+#include "support/assemble.h"
+
+namespace dump_test {
+
+struct SourceForm {
+  std::string text;   // the written source
+  std::string notes;  // what tordump said on standard error
+  int inexpressible = 0;
+};
+
+inline SourceForm source_of(const std::vector<std::uint8_t>& bgl, const tordump::WriteOptions& o = {}) {
+  Console out, notes;
+  SourceForm s;
+  s.inexpressible = tordump::write_source(tordump::decode_bgl(bgl, "in.bgl"), o, out, notes);
+  s.text = out.text();
+  s.notes = notes.text();
+  return s;
+}
+
+// Assembles the file's source form again; the bytes must be the same.
+inline void expect_round_trip(const std::vector<std::uint8_t>& bgl, const std::string& what) {
+  ASSERT_FALSE(bgl.empty()) << what;
+  const SourceForm s = source_of(bgl);
+  EXPECT_EQ(s.inexpressible, 0) << what << "\n" << s.notes;
+  const AsmResult again = assemble(s.text);
+  EXPECT_EQ(hex(again.bgl), hex(bgl)) << what << ": the source form does not reassemble:\n" << s.text;
+}
+
+}  // namespace dump_test

@@ -1,0 +1,51 @@
+// The source form of records and of the file as a whole: every statement
+// reassembles to its bytes.
+#include <gtest/gtest.h>
+
+#include "dump/round_trip.h"
+
+namespace {
+
+using dump_test::expect_round_trip;
+using dump_test::source_of;
+
+// Operands at the edges of their conversions: coordinates of every hemisphere
+// and at +-180 degrees, angles below 0 and above 360, frequencies below 108 MHz
+// and in one index slot, texts with blanks and braces, out-of-range runway
+// numbers and values that wrap in their fields.
+TEST(SourceForm, RecordsRoundTrip) {
+  const char* const kSources[] = {
+      "HEADER( 1 S10 N20 W30 E40 )\nVOR( 113.50 1 1F 0 TVX My_VOR N47:30:15 E8:33:20 400 2 )\n",
+      "HEADER( 3 * N20 S10 W170 E170 )\nVOR( 108.00 255 FF -0.0027 A{B} x S89.99999 W180 -32768 359.999 )\n"
+      "VOR( 117.95 0 0 720.5 IDENTLONG NAME_THAT_IS_LONGER_THAN_ITS_FIELD N0:0:1 E180 32767 -180 )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nILS( 110.00 1 1F 270 IAPR Approach N47:00 E9:00 150 -1.5 N47:01 E9:01 1350 3 )\n"
+      "ILS( 110.02 1 1F 90 IAPS Approach_2 N47:01 E9:02 150 2 N47 E9 0 -89.9 )\n"
+      "VOR( 110.04 1 1F 90 IAPT Third N47:01 E9:02 150 2 )\nVOR( 100.00 1 1 1 LOW Below N1 E1 1 1 )\n",
+      "HEADER( 2 N50 N40 E10 E5 )\nLATRANGE( N40 N50 )\nNDB( 385.5 1 TV Torvex_NDB N47:31 E8:30 150 )\n"
+      "NDB( 1750 200 X Y S47 W8 -1 )\nOM( N47:30 E8:42 1400 )\nIM( S1 W1 -5 )\nMM( N0 E0 0 )\n"
+      "LANDME( N47:00 E9:00 1350.5 27L N47:00:10 E9:01 -1350.25 9R Approach_{runway}_27 )\n"
+      "LANDME( N47 E9 0.001 36C S1 W1 99999 99 x )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nATIS( 7 N47:30 E8:33 118.30 9 27L 36R 18C Torvex_field_%A%b%Z_{x} )\n"
+      "ATIS( -7 S1 W1 121.9 0 1 2 3 )\nCOPYRIGHT( Example text, free to use )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nSYNTH 1 5\nBLOCK 1 2 3 4 1.5\nBLOCK 5 6 7 8 -2\nSYNTH 1 7\nBLOCK -1 FF 0 FFFF 0.00390625\n"
+      "SYNTH 3 -2\nBLOCK 1 1 1 1 1\nSYNTH 2 1\nSYNTH 2 9\nHDVAL( 1 -2 3 )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nMENU( Torvex_{Field} )\nMENUENTRY( N47:30 E8:33 1400 270 118.30 121.9 0 110.30 0 Torvex {main} )\n"
+      "MENUENTRY( S1 W1 -1.3 -90 0 99.99 -1 1 32767 a_text_of_exactly_forty_characters_long_ )\n",
+  };
+  for (const char* src : kSources) expect_round_trip(assemble(src).bgl, src);
+}
+
+TEST(SourceForm, WhatNoStatementWritesIsACommentWithItsOffset) {
+  auto bgl = assemble("HEADER( 1 N1 S1 E1 W1 )\nOM( N47:30 E8:42 1400 )\n").bgl;
+  ASSERT_GT(bgl.size(), 200u);
+  const std::int32_t sec16 = file_i32(bgl, 102);
+  bgl[static_cast<std::size_t>(sec16) + 10 + 10] = 7;  // the marker's reserved byte
+  const auto s = source_of(bgl);
+  EXPECT_EQ(s.inexpressible, 1);
+  char where[32];
+  std::snprintf(where, sizeof where, "offset 0x%08X", static_cast<unsigned>(sec16 + 10));
+  EXPECT_NE(s.text.find(std::string("; tordump: ") + where), std::string::npos) << s.text;
+  EXPECT_NE(s.notes.find(where), std::string::npos) << s.notes;
+}
+
+}  // namespace
