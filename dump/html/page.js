@@ -549,15 +549,16 @@
   function buildLegend() {
     const lg = $('legend');
     const present = new Set(mapItems.map((it) => it.kind));
-    for (const k of Object.keys(KINDS)) {
-      if (!present.has(k)) continue;
+    const order = Object.keys(KINDS).filter((k) => present.has(k));
+    for (const k of present) if (!(k in KINDS)) order.push(k);
+    for (const k of order) {
       const row = el('div', { 'data-legend': k });
       const s = sv('svg', { width: 18, height: 16, viewBox: '-9 -8 18 16' });
       const sh = shapeFor(k);
       sh.setAttribute('fill', '#fff'); sh.setAttribute('stroke', '#1c2430'); sh.setAttribute('stroke-width', '1.4');
       s.appendChild(sh);
       row.appendChild(s);
-      row.appendChild(document.createTextNode(KINDS[k]));
+      row.appendChild(document.createTextNode(KINDS[k] || k));
       lg.appendChild(row);
     }
     if (files.some((f) => f.raw.hd)) {

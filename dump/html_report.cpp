@@ -1,0 +1,286 @@
+// The report page: the decoded files as one compact JSON data block, put into
+// the embedded page template.
+#include "dump/html_report.h"
+
+#include <map>
+#include <string_view>
+#include <unordered_map>
+
+#include "dump/html/page_template.h"
+#include "dump/markup.h"
+
+namespace tordump {
+
+namespace {
+
+constexpr int kDegreeDecimals = 6;  // about 0.1 m
+constexpr int kLocalDecimals = 3;
+
+// The index by which polygons name a point: its own index where the
+// disassembler gives one, else its place in the list.
+template <class P>
+int point_index(const P& p, int place) {
+  if constexpr (requires { p.index; }) {
+    return p.index;
+  } else {
+    return place;
+  }
+}
+
+class DataWriter {
+ public:
+  std::string finish(const std::vector<const DecodedFile*>& files) {
+    std::string body;
+    body += "\"files\":[";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (i) body += ',';
+      file(body, *files[i]);
+    }
+    body += "]}";
+    std::string head = "{\"tool\":\"tordump\",\"kinds\":[";
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+      if (i) head += ',';
+      append_json_string(head, kinds_[i]);
+    }
+    head += "],";
+    return head + body;
+  }
+
+ private:
+  void num(std::string& o, double v, int decimals = kDegreeDecimals) { append_number(o, v, decimals); }
+  void str(std::string& o, std::string_view s) { append_json_string(o, s); }
+  void integer(std::string& o, long long v) { o += std::to_string(v); }
+
+  int kind_index(const std::string& kind) {
+    auto [it, added] = kind_ids_.try_emplace(kind, static_cast<int>(kinds_.size()));
+    if (added) kinds_.push_back(kind);
+    return it->second;
+  }
+
+  // The layout (field names and units) of a field list, kept once per file.
+  int layout_index(const std::vector<Field>& fields) {
+    std::string key;
+    for (const Field& f : fields) {
+      key += f.name;
+      key += '\x1f';
+      key += f.unit;
+      key += '\x1e';
+    }
+    auto [it, added] = layout_ids_.try_emplace(key, static_cast<int>(layouts_.size()));
+    if (added) layouts_.push_back(&fields);
+    return it->second;
+  }
+
+  void values(std::string& o, const std::vector<Field>& fields) {
+    o += '[';
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i) o += ',';
+      str(o, fields[i].value);
+    }
+    o += ']';
+  }
+
+  void file(std::string& o, const DecodedFile& f) {
+    layouts_.clear();
+    layout_ids_.clear();
+    std::string recs, blks;
+    for (const Record& r : f.records) {
+      if (!recs.empty()) recs += ',';
+      record(recs, r);
+    }
+    for (const AreaBlock& b : f.blocks) {
+      if (!blks.empty()) blks += ',';
+      block(blks, b);
+    }
+    o += "{\"n\":";
+    str(o, f.path);
+    o += ",\"sz\":";
+    integer(o, static_cast<long long>(f.size));
+    o += ",\"bgl\":";
+    o += f.is_bgl ? "true" : "false";
+    o += ",\"hd\":";
+    const HeaderModel& h = f.header;
+    if (f.is_bgl && h.present && (h.north_bound | h.south_bound | h.east_bound | h.west_bound) != 0) {
+      o += '[';
+      num(o, h.north), o += ',', num(o, h.south), o += ',', num(o, h.east), o += ',', num(o, h.west);
+      o += ']';
+    } else {
+      o += "null";
+    }
+    o += ",\"sec\":[";
+    for (std::size_t i = 0; i < f.sections.size(); ++i) {
+      const Section& s = f.sections[i];
+      if (i) o += ',';
+      o += '[';
+      integer(o, s.number), o += ',', str(o, s.name), o += ',', integer(o, s.offset), o += ',', integer(o, s.size);
+      o += ']';
+    }
+    o += "],\"lay\":[";
+    for (std::size_t i = 0; i < layouts_.size(); ++i) {
+      if (i) o += ',';
+      o += '[';
+      const std::vector<Field>& fields = *layouts_[i];
+      for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k) o += ',';
+        o += '[', str(o, fields[k].name), o += ',', str(o, fields[k].unit), o += ']';
+      }
+      o += ']';
+    }
+    o += "],\"rec\":[";
+    o += recs;
+    o += "],\"blk\":[";
+    o += blks;
+    o += "],\"pr\":[";
+    for (std::size_t i = 0; i < f.problems.size(); ++i) {
+      if (i) o += ',';
+      o += '[', integer(o, f.problems[i].offset), o += ',', str(o, f.problems[i].message), o += ']';
+    }
+    o += "]}";
+  }
+
+  // [kind, section, offset, length, ident, name, lat, lon, course, layout, values]
+  void record(std::string& o, const Record& r) {
+    o += '[';
+    integer(o, kind_index(r.kind)), o += ',';
+    integer(o, r.section), o += ',', integer(o, r.offset), o += ',', integer(o, r.length), o += ',';
+    str(o, r.ident), o += ',', str(o, r.name), o += ',';
+    if (r.positioned) {
+      num(o, r.lat), o += ',', num(o, r.lon), o += ',';
+    } else {
+      o += "null,null,";
+    }
+    if (r.has_course) num(o, r.course, 2);
+    else o += "null";
+    o += ',';
+    integer(o, layout_index(r.fields)), o += ',';
+    values(o, r.fields);
+    o += ']';
+  }
+
+  // [kind, section, offset, length, lat, lon, range, rect, layout, values,
+  //  lines, points, polygons, problems]
+  void block(std::string& o, const AreaBlock& b) {
+    o += '[';
+    str(o, area_kind_name(b.kind)), o += ',';
+    integer(o, b.section), o += ',', integer(o, b.offset), o += ',', integer(o, static_cast<long long>(b.bytes.size())), o += ',';
+    if (b.has_reference) {
+      num(o, b.lat), o += ',', num(o, b.lon), o += ',', integer(o, b.range), o += ',';
+    } else {
+      o += "null,null,0,";
+    }
+    if (b.has_rectangle) {
+      o += '[', num(o, b.north), o += ',', num(o, b.south), o += ',', num(o, b.east), o += ',', num(o, b.west), o += "],";
+    } else {
+      o += "null,";
+    }
+    integer(o, layout_index(b.fields)), o += ',';
+    values(o, b.fields);
+    o += ',';
+    disassembly(o, b.disassembly);
+    o += ']';
+  }
+
+  // Lines as [gap, length, text, comment, raw]: the gap is the distance from
+  // the end of the line before, so offsets cost nothing in the usual case.
+  void disassembly(std::string& o, const BlockDisassembly& d) {
+    o += '[';
+    std::int64_t end = 0;
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+      const DisasmLine& l = d.lines[i];
+      if (i) o += ',';
+      o += '[';
+      integer(o, static_cast<std::int64_t>(l.offset) - end), o += ',', integer(o, l.length), o += ',';
+      str(o, l.label.empty() ? l.statement : ":" + l.label);
+      if (!l.comment.empty() || l.raw) o += ',', str(o, l.comment);
+      if (l.raw) o += ",1";
+      o += ']';
+      end = static_cast<std::int64_t>(l.offset) + l.length;
+    }
+    o += "],[";
+    std::unordered_map<int, int> place_of;  // point index -> place in the flat list
+    for (std::size_t i = 0; i < d.points.size(); ++i) {
+      const BlockPoint& p = d.points[i];
+      if (i) o += ',';
+      num(o, p.x, kLocalDecimals), o += ',', num(o, p.y, kLocalDecimals), o += ',', num(o, p.z, kLocalDecimals);
+      place_of[point_index(p, static_cast<int>(i))] = static_cast<int>(i);
+    }
+    o += "],[";
+    for (std::size_t i = 0; i < d.polygons.size(); ++i) {
+      const BlockPolygon& p = d.polygons[i];
+      if (i) o += ',';
+      o += '[';
+      integer(o, p.offset);
+      for (int k : p.points) {
+        auto it = place_of.find(k);
+        o += ',';
+        integer(o, it == place_of.end() ? -1 : it->second);
+      }
+      o += ']';
+    }
+    o += "],[";
+    for (std::size_t i = 0; i < d.problems.size(); ++i) {
+      if (i) o += ',';
+      o += '[', integer(o, d.problems[i].offset), o += ',', str(o, d.problems[i].message), o += ']';
+    }
+    o += ']';
+  }
+
+  std::vector<std::string> kinds_;
+  std::map<std::string, int> kind_ids_;
+  std::vector<const std::vector<Field>*> layouts_;
+  std::unordered_map<std::string, int> layout_ids_;
+};
+
+std::string title_of(const std::vector<const DecodedFile*>& files) {
+  std::string t = "tordump report:";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    t += i ? ", " : " ";
+    t += files[i]->path;
+  }
+  return t;
+}
+
+}  // namespace
+
+const char* area_kind_name(AreaKind kind) {
+  switch (kind) {
+    case AreaKind::Visual: return "AREA";
+    case AreaKind::Area16: return "AREA16";
+    case AreaKind::Dynamic: return "AREA15";
+  }
+  return "AREA";
+}
+
+std::string report_data(const std::vector<const DecodedFile*>& files) {
+  return DataWriter().finish(files);
+}
+
+void write_html_report(const std::vector<const DecodedFile*>& files, Console& out) {
+  const std::string data = report_data(files);
+  const std::string title = xml_text(title_of(files));
+  struct Marker {
+    std::string_view name;
+    std::string_view text;
+  };
+  const Marker markers[] = {{"@TITLE@", title}, {"@CSS@", kPageCss}, {"@JS@", kPageJs}, {"@DATA@", data}};
+  std::string_view rest = kPageHtml;
+  while (!rest.empty()) {
+    std::size_t at = rest.find('@');
+    const Marker* hit = nullptr;
+    while (at != std::string_view::npos) {
+      for (const Marker& m : markers)
+        if (rest.substr(at, m.name.size()) == m.name) hit = &m;
+      if (hit) break;
+      at = rest.find('@', at + 1);
+    }
+    if (!hit) {
+      out.write(rest.data(), rest.size());
+      break;
+    }
+    out.write(rest.data(), at);
+    out.write(hit->text.data(), hit->text.size());
+    rest.remove_prefix(at + hit->name.size());
+  }
+}
+
+}  // namespace tordump
