@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/bgl_instructions.h"
+
 namespace bgl {
 
 enum class FieldType : std::uint8_t {
@@ -90,17 +92,13 @@ inline constexpr std::uint8_t kOuterMarkerTag = 6;
 inline constexpr std::uint8_t kLandMeTag = 7;
 inline constexpr std::uint8_t kSection16OtherTagA = 62;   // accepted by the linker, not produced
 inline constexpr std::uint8_t kSection16OtherTagB = 100;  // accepted by the linker, not produced
-inline constexpr std::uint8_t kArea16Tag = 0x65;
-// Area block kinds.
+// Area block kinds (the header sizes and the area-16 tag stand with the
+// instruction layouts).
 inline constexpr std::uint8_t kDynamicAreaTag = 4;
 inline constexpr std::uint8_t kVisualAreaTypes[] = {5, 8, 11};
 inline constexpr std::size_t kVisualLengthOffset = 10;   // uint16 total length
 inline constexpr std::size_t kArea16LengthOffset = 1;    // uint16 total length
 inline constexpr std::size_t kDynamicLengthOffset = 9;   // uint16 total length - 11
-inline constexpr std::size_t kDynamicLengthBias = 11;
-inline constexpr std::size_t kVisualHeaderSize = 12;
-inline constexpr std::size_t kArea16HeaderSize = 14;
-inline constexpr std::size_t kDynamicHeaderSize = 43;
 // ATIS and menu framing.
 inline constexpr std::size_t kAtisLengthOffset = 10;
 inline constexpr std::size_t kAtisHeadSize = 16;

@@ -18,17 +18,10 @@ std::optional<double> read_decimal(std::string_view text) {
   return negative ? -v : v;
 }
 
-std::int32_t real_to_i32(double v) {
-  constexpr double kLimit = 9223372036854775808.0;  // 2^63
-  if (std::isnan(v) || std::fabs(v) >= kLimit) return 0;
-  auto wide = static_cast<std::int64_t>(v);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
-}
-
 namespace {
 
 std::int32_t finish_coordinate(double units, int shift, bool negative) {
-  std::int64_t v = real_to_i32(units);
+  std::int64_t v = truncate_to_i32(units);
   if (shift > 0) v = ((v >> (shift - 1)) + 1) >> 1;
   auto r = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v));
   if (negative) r = 0u - r;
@@ -93,17 +86,11 @@ std::int32_t longitude_units(double degrees, bool negative, int shift) {
   return finish_coordinate(kLongitudeFactor * (degrees / 180.0), shift, negative);
 }
 
-std::int32_t angle_units(double degrees) {
-  double units = degrees * kAngleUnitsPerDegree;
-  units += (degrees >= 0.0) ? 0.5 : -0.5;
-  return real_to_i32(units);
-}
-
 std::int32_t glide_slope_units(double degrees) {
-  return real_to_i32(std::sin(degrees * std::numbers::pi / 180.0) * kGlideSlopeScale);
+  return truncate_to_i32(std::sin(degrees * std::numbers::pi / 180.0) * kGlideSlopeScale);
 }
 
-std::int32_t scaled_256(double x, bool rounded) { return real_to_i32(x * 256.0 + (rounded ? 0.5 : 0.0)); }
+std::int32_t scaled_256(double x, bool rounded) { return truncate_to_i32(x * 256.0 + (rounded ? 0.5 : 0.0)); }
 
 std::optional<std::string> latitude_operand(std::int64_t stored, int shift, std::uint32_t mask) {
   return coordinate_operand(stored, shift, mask, kLatitudeFactor, 90.0, 'N', 'S', true);

@@ -12,24 +12,22 @@
 #include <string>
 #include <string_view>
 
+#include "common/bgl_instructions.h"
+
 namespace bgl {
 
-inline constexpr double kLatitudeFactor = 1280224000.0;     // 90 degrees, full latitude units
-inline constexpr double kLongitudeFactor = 2147483647.0;    // 180 degrees
-inline constexpr double kAngleUnitsPerDegree = 182.0388888888889;  // 32767 / 180
+inline constexpr double kLatitudeFactor = kLatitudeUnits90;    // 90 degrees, full latitude units
+inline constexpr double kLongitudeFactor = kLongitudeUnits180;  // 180 degrees
 inline constexpr double kGlideSlopeScale = 131068.0;        // sin(glide slope) scale of an ILS
 
 // ---- forward: what the assembler stores for a decimal operand -------------
 // A plain decimal number as the assembler reads it (no locale); nullopt when the
 // text is not one.
 std::optional<double> read_decimal(std::string_view text);
-// A real number converted to a 32-bit integer by truncation, 0 when out of range.
-std::int32_t real_to_i32(double v);
 // latitude/longitude: degrees (non-negative), sign, shift as the coordinate parsers
 std::int32_t latitude_units(double degrees, bool negative, int shift);
 std::int32_t longitude_units(double degrees, bool negative, int shift);
-// degrees x 32767/180, rounded half away from zero
-std::int32_t angle_units(double degrees);
+// degrees x 32767/180, rounded half away from zero: angle_units (bgl_instructions.h)
 // sin(angle) x 131068, truncated
 std::int32_t glide_slope_units(double degrees);
 // x * 256 truncated; with `rounded`, x * 256 + 0.5 truncated

@@ -170,13 +170,18 @@ class SourceWriter {
   void latrange() {
     std::optional<std::pair<std::int16_t, std::int16_t>> common, visual;
     for (const Section& s : f_.sections) {
+      bool differs = false;
       for (const DirectoryEntry& d : s.directory) {
         if (d.kind != "BAND" || d.fields.size() < 3) continue;
         auto v = std::make_pair(static_cast<std::int16_t>(std::stoi(d.fields[1].value)),
                                 static_cast<std::int16_t>(std::stoi(d.fields[2].value)));
         auto& slot = s.number == 9 ? visual : common;
         if (!slot) slot = v;
-        else if (*slot != v) cannot(d.offset, "band entries of different latitude ranges in one section");
+        else if (*slot != v && !differs) {
+          differs = true;
+          cannot(d.offset, fmt("section %d: band entries of latitude ranges other than the first; one LATRANGE( "
+                               "serves them all", s.number));
+        }
       }
     }
     if (!common) common = visual;
@@ -355,8 +360,12 @@ class SourceWriter {
       why = "record of a length that its statement does not write";
       return false;
     }
-    if (r.layout == &bgl::kMenuGroupLayout && (r.bytes[27] != 0 || bgl::get_i32(r.bytes.data() + 3) != 29)) {
+    if (r.layout == &bgl::kMenuGroupLayout && r.bytes[27] != 0) {
       why = "menu group that MENU( does not write";
+      return false;
+    }
+    if (r.layout == &bgl::kMenuGroupLayout && menu_groups_++ > 0) {
+      why = "group: a source has one menu, so its entries join the first";
       return false;
     }
     return true;
@@ -408,6 +417,7 @@ class SourceWriter {
   Console& out_;
   Console& notes_;
   int count_ = 0;
+  int menu_groups_ = 0;
   std::uint32_t chunk_block_ = 0;
   std::string latrange_after_block_;
   std::string latrange_after_;

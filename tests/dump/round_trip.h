@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "common/console.h"
 #include "dump/decoded_file.h"
 #include "dump/writers.h"
+#include "golden/golden_files.h"
 #include "support/assemble.h"
 
 namespace dump_test {
@@ -20,6 +23,11 @@ struct SourceForm {
   std::string notes;  // what tordump said on standard error
   int inexpressible = 0;
 };
+
+inline std::string read_text_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
 
 inline SourceForm source_of(const std::vector<std::uint8_t>& bgl, const tordump::WriteOptions& o = {}) {
   Console out, notes;
@@ -37,6 +45,19 @@ inline void expect_round_trip(const std::vector<std::uint8_t>& bgl, const std::s
   EXPECT_EQ(s.inexpressible, 0) << what << "\n" << s.notes;
   const AsmResult again = assemble(s.text);
   EXPECT_EQ(hex(again.bgl), hex(bgl)) << what << ": the source form does not reassemble:\n" << s.text;
+}
+
+// Compares `actual` with tests/dump/golden/<name>, or rewrites that file when
+// TORVEX_REGEN_GOLDEN is set.
+inline void expect_golden(const std::string& name, const std::string& actual) {
+  const std::string path = std::string(TORVEX_SOURCE_DIR) + "/tests/dump/golden/" + name;
+  if (golden::regenerating()) {
+    std::ofstream(path, std::ios::binary) << actual;
+    return;
+  }
+  const std::string expected = read_text_file(path);
+  ASSERT_FALSE(expected.empty()) << path << " is missing; run with TORVEX_REGEN_GOLDEN=1";
+  EXPECT_TRUE(expected == actual) << name << " differs (- golden, + this build):\n" << golden::line_diff(expected, actual);
 }
 
 }  // namespace dump_test

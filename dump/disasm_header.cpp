@@ -1,0 +1,163 @@
+#include "dump/disasm_header.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "common/bgl.h"
+#include "common/bgl_instructions.h"
+#include "dump/disasm_numbers.h"
+
+namespace {
+
+// The 16-bit edges are the high 16 bits of 32-bit coordinates (after the
+// rounding of the statement); a coordinate in the lower half of the cell
+// gives the edge under every rounding the statements apply, and keeps two
+// equal edges equal.
+constexpr std::int64_t kEdgeCell = 65536;
+constexpr std::int64_t kEdgeHalf = 32767;
+
+struct Problems {
+  std::vector<BlockProblem>& list;
+  void add(std::uint32_t offset, const char* format, long a = 0, long b = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    list.push_back({offset, text});
+  }
+};
+
+std::string or_problem(std::optional<std::string> text, Problems& problems, std::uint32_t offset) {
+  if (text) return *text;
+  problems.add(offset, "no coordinate text gives the header field at %ld", offset);
+  return "0";
+}
+
+std::string edge_latitude(std::int16_t edge, Problems& problems, std::uint32_t offset) {
+  const std::int64_t low = std::int64_t{edge} * kEdgeCell;
+  return or_problem(disasm::latitude_text(low, low + kEdgeHalf, 0), problems, offset);
+}
+
+std::string edge_longitude(std::int16_t edge, Problems& problems, std::uint32_t offset) {
+  const std::int64_t low = std::int64_t{edge} * kEdgeCell;
+  return or_problem(disasm::longitude_text(low, low + kEdgeHalf, 0), problems, offset);
+}
+
+// North, south, east, west edges at `at` (stride `stride`) as the operands
+// of a boundary: the latitudes are put in order by the statement, so north
+// must not be below south; longitudes out of order take the `*` form.
+std::string boundary_text(std::span<const std::uint8_t> block, std::size_t at, std::size_t stride, Problems& problems) {
+  std::int16_t edge[4];
+  for (std::size_t i = 0; i < 4; ++i) edge[i] = bgl::get_i16(block.data() + at + i * stride);
+  const auto offset = static_cast<std::uint32_t>(at);
+  if (edge[0] < edge[1]) problems.add(offset, "north edge %ld below the south edge %ld", edge[0], edge[1]);
+  std::string north = edge_latitude(edge[0], problems, offset);
+  std::string south = edge[1] == edge[0] ? north : edge_latitude(edge[1], problems, offset);
+  std::string east = edge_longitude(edge[2], problems, offset);
+  std::string west = edge[3] == edge[2] ? east : edge_longitude(edge[3], problems, offset);
+  return north + " " + south + " " + east + " " + west;
+}
+
+void expect_zero(std::span<const std::uint8_t> block, std::size_t from, std::size_t to, Problems& problems) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (block[i] != 0) {
+      problems.add(static_cast<std::uint32_t>(i), "header byte %ld is 0x%02lX, not 0", static_cast<long>(i), block[i]);
+      return;
+    }
+  }
+}
+
+void expect_length(std::uint32_t field, std::uint32_t expected, std::uint32_t offset, Problems& problems) {
+  if (field != expected) problems.add(offset, "length field %ld, the block has %ld", field, expected);
+}
+
+std::string hex_byte(std::uint8_t v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%X", v);
+  return text;
+}
+
+std::size_t header_size(AreaKind kind) {
+  switch (kind) {
+    case AreaKind::Visual: return bgl::kVisualHeaderSize;
+    case AreaKind::Area16: return bgl::kArea16HeaderSize;
+    case AreaKind::Dynamic: return bgl::kDynamicHeaderSize;
+  }
+  return bgl::kVisualHeaderSize;
+}
+
+}  // namespace
+
+const char* closing_statement(AreaKind kind) {
+  switch (kind) {
+    case AreaKind::Visual: return "ENDA";
+    case AreaKind::Area16: return "END16";
+    case AreaKind::Dynamic: return "END15";
+  }
+  return "ENDA";
+}
+
+HeaderLine disassemble_header(std::span<const std::uint8_t> block, AreaKind kind) {
+  HeaderLine h;
+  Problems problems{h.problems};
+  h.length = static_cast<std::uint32_t>(header_size(kind));
+  if (block.size() < h.length) {
+    problems.add(0, "block of %ld bytes, shorter than its header of %ld", static_cast<long>(block.size()), h.length);
+    return h;
+  }
+  h.complete = true;
+  const auto size = static_cast<std::uint32_t>(block.size());
+  const std::uint8_t* p = block.data();
+  switch (kind) {
+    case AreaKind::Visual: {
+      const std::int32_t lat = bgl::get_i32(p + bgl::kVisualLatitude);
+      const std::int32_t lon = bgl::get_i32(p + bgl::kVisualLongitude);
+      h.statement = "AREA( " + hex_byte(p[0]) + " " +
+                    or_problem(disasm::latitude_text(lat, lat, 7), problems, bgl::kVisualLatitude) + " " +
+                    or_problem(disasm::longitude_text(lon, lon, 0), problems, bgl::kVisualLongitude) + " " +
+                    std::to_string(p[bgl::kVisualRange]) + " )";
+      expect_length(bgl::get_u16(p + bgl::kVisualLength), size, bgl::kVisualLength, problems);
+      break;
+    }
+    case AreaKind::Area16: {
+      if (p[0] != bgl::kArea16Tag) problems.add(0, "area-16 tag 0x%02lX", p[0]);
+      h.statement = "AREA16( " + boundary_text(block, bgl::kArea16North, bgl::kArea16EdgeStride, problems) + " )";
+      const std::int16_t east = bgl::get_i16(p + bgl::kArea16North + 2 * bgl::kArea16EdgeStride);
+      const std::int16_t west = bgl::get_i16(p + bgl::kArea16North + 3 * bgl::kArea16EdgeStride);
+      if (east < west) problems.add(bgl::kArea16North, "east edge %ld west of the west edge %ld", east, west);
+      for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t gap = bgl::kArea16North + 2 + i * bgl::kArea16EdgeStride;
+        expect_zero(block, gap, gap + 1, problems);
+      }
+      expect_length(bgl::get_u16(p + bgl::kArea16Length), size, bgl::kArea16Length, problems);
+      break;
+    }
+    case AreaKind::Dynamic: {
+      if (p[0] != bgl::kDynamicTag) problems.add(0, "dynamic area tag 0x%02lX", p[0]);
+      std::string first = boundary_text(block, bgl::kDynamicFirstBounds, 2, problems);
+      auto edge = [&](std::size_t at, int i) { return bgl::get_i16(p + at + 2 * static_cast<std::size_t>(i)); };
+      auto star = [&](std::size_t at) { return edge(at, 2) < edge(at, 3) ? std::string("* ") : std::string(); };
+      std::string text = "AREA15( " + star(bgl::kDynamicFirstBounds) + first;
+      static constexpr std::int16_t kWiden[4] = {bgl::kWidenLatitude, -bgl::kWidenLatitude, bgl::kWidenLongitude,
+                                                 -bgl::kWidenLongitude};
+      bool same = true;
+      bool widened = true;
+      for (int i = 0; i < 4; ++i) {
+        const std::int16_t a = edge(bgl::kDynamicFirstBounds, i);
+        const std::int16_t b = edge(bgl::kDynamicSecondBounds, i);
+        same = same && a == b;
+        widened = widened && static_cast<std::int16_t>(a + kWiden[i]) == b;
+      }
+      if (widened) {
+        text += " &";
+      } else if (!same) {
+        text += " " + star(bgl::kDynamicSecondBounds) +
+                boundary_text(block, bgl::kDynamicSecondBounds, 2, problems);
+      }
+      h.statement = text + " )";
+      expect_zero(block, bgl::kDynamicReserved, bgl::kDynamicHeaderSize, problems);
+      expect_length(bgl::get_u16(p + bgl::kDynamicLength), static_cast<std::uint16_t>(size - bgl::kDynamicLengthBias),
+                    bgl::kDynamicLength, problems);
+      break;
+    }
+  }
+  return h;
+}
