@@ -16,17 +16,6 @@ namespace {
 constexpr int kDegreeDecimals = 6;  // about 0.1 m
 constexpr int kLocalDecimals = 3;
 
-// The index by which polygons name a point: its own index where the
-// disassembler gives one, else its place in the list.
-template <class P>
-int point_index(const P& p, int place) {
-  if constexpr (requires { p.index; }) {
-    return p.index;
-  } else {
-    return place;
-  }
-}
-
 class DataWriter {
  public:
   std::string finish(const std::vector<const DecodedFile*>& files) {
@@ -202,7 +191,7 @@ class DataWriter {
       const BlockPoint& p = d.points[i];
       if (i) o += ',';
       num(o, p.x, kLocalDecimals), o += ',', num(o, p.y, kLocalDecimals), o += ',', num(o, p.z, kLocalDecimals);
-      place_of[point_index(p, static_cast<int>(i))] = static_cast<int>(i);
+      place_of[p.index] = static_cast<int>(i);  // a later definition of an index wins
     }
     o += "],[";
     for (std::size_t i = 0; i < d.polygons.size(); ++i) {
