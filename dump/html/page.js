@@ -497,7 +497,9 @@
         dot.style.background = row.file.colour;
         d.appendChild(dot);
       }
-      d.appendChild(document.createTextNode(rowText(row)));
+      const text = rowText(row);
+      d.appendChild(document.createTextNode(text));
+      d.title = text;
       if (row.type === 'item') d.setAttribute('data-item', row.it.id);
       frag.appendChild(d);
     }
@@ -588,7 +590,13 @@
     sum.appendChild(document.createTextNode(items.length + ' entries, ' + mapItems.length + ' on the map'));
     if (problems) {
       sum.appendChild(document.createTextNode(' \u00b7 '));
-      sum.appendChild(el('span', { class: 'bad' }, problems + (problems === 1 ? ' problem' : ' problems')));
+      const bad = el('button', { class: 'bad', type: 'button', title: 'Show the problems in the list' },
+        problems + (problems === 1 ? ' problem' : ' problems'));
+      bad.addEventListener('click', () => {
+        const first = rows.findIndex((r) => r.type === 'problem');
+        if (first >= 0) { list.scrollTop = first * ROW_H; renderList(); }
+      });
+      sum.appendChild(bad);
     }
   }
 
