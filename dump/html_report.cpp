@@ -2,12 +2,14 @@
 // the embedded page template.
 #include "dump/html_report.h"
 
+#include <charconv>
 #include <map>
 #include <string_view>
 #include <unordered_map>
 
 #include "dump/html/page_template.h"
 #include "dump/markup.h"
+#include "dump/page_pack.h"
 
 namespace tordump {
 
@@ -15,30 +17,32 @@ namespace {
 
 constexpr int kDegreeDecimals = 6;  // about 0.1 m
 constexpr int kLocalDecimals = 3;
+constexpr std::size_t kChunkBytes = 256 * 1024;  // block details packed together
 
 class DataWriter {
  public:
   std::string finish(const std::vector<const DecodedFile*>& files) {
-    std::string body;
-    body += "\"files\":[";
+    std::string o = "{\"tool\":\"tordump\",\"files\":[";
     for (std::size_t i = 0; i < files.size(); ++i) {
-      if (i) body += ',';
-      file(body, *files[i]);
+      if (i) o += ',';
+      file(o, *files[i]);
     }
-    body += "]}";
-    std::string head = "{\"tool\":\"tordump\",\"kinds\":[";
+    o += "],\"kinds\":[";
     for (std::size_t i = 0; i < kinds_.size(); ++i) {
-      if (i) head += ',';
-      append_json_string(head, kinds_[i]);
+      if (i) o += ',';
+      append_json_string(o, kinds_[i]);
     }
-    head += "],";
-    return head + body;
+    o += "]}";
+    return o;
   }
 
  private:
   void num(std::string& o, double v, int decimals = kDegreeDecimals) { append_number(o, v, decimals); }
   void str(std::string& o, std::string_view s) { append_json_string(o, s); }
-  void integer(std::string& o, long long v) { o += std::to_string(v); }
+  void integer(std::string& o, long long v) {
+    char buf[24];
+    o.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+  }
 
   int kind_index(const std::string& kind) {
     auto [it, added] = kind_ids_.try_emplace(kind, static_cast<int>(kinds_.size()));
@@ -69,18 +73,15 @@ class DataWriter {
     o += ']';
   }
 
+  // One file: its header bounds and sections, then the records and blocks,
+  // then what they refer to: the layouts of their fields and the packed
+  // chunks of block details.
   void file(std::string& o, const DecodedFile& f) {
     layouts_.clear();
     layout_ids_.clear();
-    std::string recs, blks;
-    for (const Record& r : f.records) {
-      if (!recs.empty()) recs += ',';
-      record(recs, r);
-    }
-    for (const AreaBlock& b : f.blocks) {
-      if (!blks.empty()) blks += ',';
-      block(blks, b);
-    }
+    chunks_.clear();
+    details_.clear();
+    details_count_ = 0;
     o += "{\"n\":";
     str(o, f.path);
     o += ",\"sz\":";
@@ -104,6 +105,27 @@ class DataWriter {
       integer(o, s.number), o += ',', str(o, s.name), o += ',', integer(o, s.offset), o += ',', integer(o, s.size);
       o += ']';
     }
+    o += "],\"pr\":[";
+    for (std::size_t i = 0; i < f.problems.size(); ++i) {
+      if (i) o += ',';
+      o += '[', integer(o, f.problems[i].offset), o += ',', str(o, f.problems[i].message), o += ']';
+    }
+    o += "],\"rec\":[";
+    for (std::size_t i = 0; i < f.records.size(); ++i) {
+      if (i) o += ',';
+      record(o, f.records[i]);
+    }
+    o += "],\"blk\":[";
+    for (std::size_t i = 0; i < f.blocks.size(); ++i) {
+      if (i) o += ',';
+      block(o, f.blocks[i]);
+    }
+    flush_details();
+    o += "],\"ch\":[";
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+      if (i) o += ',';
+      o += '"', o += chunks_[i], o += '"';
+    }
     o += "],\"lay\":[";
     for (std::size_t i = 0; i < layouts_.size(); ++i) {
       if (i) o += ',';
@@ -115,16 +137,17 @@ class DataWriter {
       }
       o += ']';
     }
-    o += "],\"rec\":[";
-    o += recs;
-    o += "],\"blk\":[";
-    o += blks;
-    o += "],\"pr\":[";
-    for (std::size_t i = 0; i < f.problems.size(); ++i) {
-      if (i) o += ',';
-      o += '[', integer(o, f.problems[i].offset), o += ',', str(o, f.problems[i].message), o += ']';
-    }
     o += "]}";
+  }
+
+  // Block details wait in a JSON array until it is big enough to pack well.
+  void flush_details() {
+    if (details_count_ == 0) return;
+    details_ += ']';
+    chunks_.emplace_back();
+    append_packed(chunks_.back(), details_);
+    details_.clear();
+    details_count_ = 0;
   }
 
   // [kind, section, offset, length, ident, name, lat, lon, course, layout, values]
@@ -147,7 +170,8 @@ class DataWriter {
   }
 
   // [kind, section, offset, length, lat, lon, range, rect, layout, values,
-  //  lines, points, polygons, problems]
+  //  chunk, place]: the details, [lines, points, polygons, problems], are
+  //  entry `place` of packed chunk `chunk`.
   void block(std::string& o, const AreaBlock& b) {
     o += '[';
     str(o, area_kind_name(b.kind)), o += ',';
@@ -164,9 +188,14 @@ class DataWriter {
     }
     integer(o, layout_index(b.fields)), o += ',';
     values(o, b.fields);
+    if (details_.size() >= kChunkBytes) flush_details();
     o += ',';
-    disassembly(o, b.disassembly);
+    integer(o, static_cast<long long>(chunks_.size())), o += ',', integer(o, details_count_);
     o += ']';
+    details_ += details_count_++ ? ',' : '[';
+    details_ += '[';
+    disassembly(details_, b.disassembly);
+    details_ += ']';
   }
 
   // Lines as [gap, length, text, comment, raw]: the gap is the distance from
@@ -179,7 +208,8 @@ class DataWriter {
       if (i) o += ',';
       o += '[';
       integer(o, static_cast<std::int64_t>(l.offset) - end), o += ',', integer(o, l.length), o += ',';
-      str(o, l.label.empty() ? l.statement : ":" + l.label);
+      if (l.label.empty()) str(o, l.statement);
+      else str(o, ":" + l.label);
       if (!l.comment.empty() || l.raw) o += ',', str(o, l.comment);
       if (l.raw) o += ",1";
       o += ']';
@@ -214,6 +244,9 @@ class DataWriter {
     o += ']';
   }
 
+  std::vector<std::string> chunks_;  // packed, in base64
+  std::string details_;
+  int details_count_ = 0;
   std::vector<std::string> kinds_;
   std::map<std::string, int> kind_ids_;
   std::vector<const std::vector<Field>*> layouts_;

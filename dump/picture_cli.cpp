@@ -21,13 +21,6 @@ bool same_file(const std::string& a, const std::string& b) {
   return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
-bool write_file(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file && std::fclose(file) != 0) ok = false;
-  return ok;
-}
-
 }  // namespace
 
 bool wants_pictures(const std::vector<std::string>& args) {
@@ -100,9 +93,15 @@ int run_pictures(const std::vector<std::string>& args, Console& /*out*/, Console
   bool written = true;
   auto emit = [&](const std::string& path, void (*writer)(const std::vector<const DecodedFile*>&, Console&)) {
     if (path.empty()) return;
-    Console captured;
-    writer(files, captured);
-    if (!write_file(path, captured.text())) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file != nullptr;
+    if (ok) {
+      Console to_file(file);
+      writer(files, to_file);
+      ok = std::ferror(file) == 0;
+      if (std::fclose(file) != 0) ok = false;
+    }
+    if (!ok) {
       err.printf("tordump: %s: cannot write\n", path.c_str());
       written = false;
     }

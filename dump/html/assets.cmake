@@ -36,3 +36,7 @@ add_custom_command(
   COMMENT "Embedding the report page template"
   VERBATIM)
 target_sources(tordump_lib PRIVATE ${_page_cpp})
+
+# The page's block texts are packed with zlib.
+find_package(ZLIB REQUIRED)
+target_link_libraries(tordump_lib PUBLIC ZLIB::ZLIB)

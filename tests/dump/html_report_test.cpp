@@ -18,6 +18,7 @@
 #include "dump/html/page_template.h"
 #include "dump/html_report.h"
 #include "dump/markup.h"
+#include "dump/page_pack.h"
 #include "dump/mini_json.h"
 #include "support/assemble.h"
 
@@ -143,30 +144,39 @@ TEST_F(ReportOfExamples, EveryPositionedRecordAndBlockIsOneEntryAtItsDecodedPlac
   EXPECT_NEAR(data["files"][0]["hd"][3].number, airfield.header.west, 1e-6);
 }
 
+// The details of a block: [lines, points, polygons, problems], unpacked.
+Value details_of(const Value& file, const Value& block) {
+  const std::string text = tordump::unpack(file["ch"][static_cast<std::size_t>(block[10].number)].text);
+  mini_json::Parser p(text);
+  const Value chunk = p.parse();
+  EXPECT_TRUE(p.ok) << "a packed chunk is not JSON";
+  return chunk[static_cast<std::size_t>(block[11].number)];
+}
+
 TEST_F(ReportOfExamples, BlockLinesPointsAndPolygonsMatchTheDisassembly) {
   const tordump::AreaBlock& b = hangar.blocks.at(0);
-  const Value& e = data["files"][1]["blk"][0];
+  const Value e = details_of(data["files"][1], data["files"][1]["blk"][0]);
   ASSERT_FALSE(b.disassembly.polygons.empty());
   // Offsets come back from the gaps between lines.
-  ASSERT_EQ(e[10].size(), b.disassembly.lines.size());
+  ASSERT_EQ(e[0].size(), b.disassembly.lines.size());
   double end = 0;
   for (std::size_t i = 0; i < b.disassembly.lines.size(); ++i) {
     const DisasmLine& l = b.disassembly.lines[i];
-    const double offset = end + e[10][i][0].number;
+    const double offset = end + e[0][i][0].number;
     EXPECT_EQ(offset, l.offset) << i;
-    EXPECT_EQ(e[10][i][2].text, l.label.empty() ? l.statement : ":" + l.label);
-    end = offset + e[10][i][1].number;
+    EXPECT_EQ(e[0][i][2].text, l.label.empty() ? l.statement : ":" + l.label);
+    end = offset + e[0][i][1].number;
   }
-  ASSERT_EQ(e[11].size(), 3 * b.disassembly.points.size());
-  ASSERT_EQ(e[12].size(), b.disassembly.polygons.size());
+  ASSERT_EQ(e[1].size(), 3 * b.disassembly.points.size());
+  ASSERT_EQ(e[2].size(), b.disassembly.polygons.size());
   for (std::size_t i = 0; i < b.disassembly.polygons.size(); ++i) {
     const BlockPolygon& p = b.disassembly.polygons[i];
-    EXPECT_EQ(e[12][i][0].number, p.offset);
-    ASSERT_EQ(e[12][i].size(), p.points.size() + 1);
+    EXPECT_EQ(e[2][i][0].number, p.offset);
+    ASSERT_EQ(e[2][i].size(), p.points.size() + 1);
     for (std::size_t k = 0; k < p.points.size(); ++k) {
-      const std::size_t place = static_cast<std::size_t>(e[12][i][k + 1].number);
+      const std::size_t place = static_cast<std::size_t>(e[2][i][k + 1].number);
       EXPECT_EQ(b.disassembly.points.at(place).index, p.points[k]);
-      EXPECT_EQ(e[11][3 * place].number, b.disassembly.points[place].x);
+      EXPECT_EQ(e[1][3 * place].number, b.disassembly.points[place].x);
     }
   }
 }
