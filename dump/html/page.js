@@ -71,7 +71,7 @@
       const it = {
         file, type: 'blk', kind: b[0], sec: b[1], off: b[2], len: b[3], ident: '', name: '',
         lat: b[4], lon: b[5], range: b[6], rect: b[7], fields: () => fieldsOf(f, b[8], b[9]),
-        lines: b[10] || [], points: b[11] || [], polys: b[12] || [], problems: b[13] || []
+        chunk: b[10], place: b[11]
       };
       if (it.rect && (typeof it.lat !== 'number')) {
         it.lat = (it.rect[0] + it.rect[1]) / 2;
@@ -116,8 +116,8 @@
     if (!grid.has(k)) grid.set(k, []);
     grid.get(k).push(it);
   }
-  // Rectangles, frames and circles are few and large: they are tested one by one.
-  const shapes = mapItems.filter((it) => it.rect || it.range || (it.kind === 'ILS' && typeof it.course === 'number'));
+  // Rectangles are large: they are tested one by one.
+  const rects = mapItems.filter((it) => it.rect);
 
   function inView(n, s, e, w) {
     const out = [];
@@ -202,10 +202,16 @@
     }
     frag.appendChild(frames);
 
-    // rectangles, range circles and localizer courses
+    // symbols in view, found through the grid
+    const pad = 20 / view.ppd;
+    const visible = inView(n + pad, s - pad, e + pad / kx, w - pad / kx);
+    const simplified = visible.length > FULL_LIMIT;
+
+    // rectangles, and the range circles and localizer courses of the symbols
+    // in view, left out while the symbols are simplified
     const big = sv('g', { class: 'shapes' });
-    for (const it of shapes) {
-      if (it.rect) {
+    if (!simplified) {
+      for (const it of rects) {
         const [rn, rs, re, rw] = it.rect;
         if (rs > n || rn < s || rw > e || re < w) continue;
         const rect = sv('rect', {
@@ -215,37 +221,35 @@
         rect.style.stroke = it.file.colour; rect.style.fill = it.file.colour;
         big.appendChild(rect);
       }
-      if (it.range && !it.rect) {
-        const rad = it.range / KM_PER_DEG * view.ppd;
-        const x = toX(it.lon), y = toY(it.lat);
-        if (x + rad < 0 || x - rad > W || y + rad < 0 || y - rad > H || rad < 1) continue;
-        const c = sv('circle', { class: 'range', cx: x, cy: y, r: rad, 'data-item': it.id });
-        c.style.stroke = it.file.colour;
-        big.appendChild(c);
-      }
-      if (it.kind === 'ILS' && typeof it.course === 'number') {
-        // The approach comes in along the course, so the line runs back from the station.
-        const len = 10 * NM_KM / KM_PER_DEG * view.ppd;
-        const b = (it.course + 180) * Math.PI / 180;
-        const x = toX(it.lon), y = toY(it.lat);
-        const x2 = x + Math.sin(b) * len, y2 = y - Math.cos(b) * len;
-        if (Math.max(x, x2) < 0 || Math.min(x, x2) > W || Math.max(y, y2) < 0 || Math.min(y, y2) > H) continue;
-        const side = 0.06 * len;
-        const d = 'M' + x + ' ' + y + 'L' + x2 + ' ' + y2 +
-          'M' + (x2 + Math.cos(b) * side) + ' ' + (y2 + Math.sin(b) * side) +
-          'L' + (x2 - Math.cos(b) * side) + ' ' + (y2 - Math.sin(b) * side) + 'Z';
-        const p = sv('path', { class: 'loc', d, 'data-item': it.id });
-        p.style.stroke = it.file.colour;
-        big.appendChild(p);
+      for (const it of visible) {
+        if (it.range && !it.rect) {
+          const rad = it.range / KM_PER_DEG * view.ppd;
+          if (rad >= 1) {
+            const c = sv('circle', { class: 'range', cx: toX(it.lon), cy: toY(it.lat), r: rad, 'data-item': it.id });
+            c.style.stroke = it.file.colour;
+            big.appendChild(c);
+          }
+        }
+        if (it.kind === 'ILS' && typeof it.course === 'number') {
+          // The approach comes in along the course, so the line runs back from the station.
+          const len = 10 * NM_KM / KM_PER_DEG * view.ppd;
+          const b = (it.course + 180) * Math.PI / 180;
+          const x = toX(it.lon), y = toY(it.lat);
+          const x2 = x + Math.sin(b) * len, y2 = y - Math.cos(b) * len;
+          const side = 0.06 * len;
+          const d = 'M' + x + ' ' + y + 'L' + x2 + ' ' + y2 +
+            'M' + (x2 + Math.cos(b) * side) + ' ' + (y2 + Math.sin(b) * side) +
+            'L' + (x2 - Math.cos(b) * side) + ' ' + (y2 - Math.sin(b) * side) + 'Z';
+          const p = sv('path', { class: 'loc', d, 'data-item': it.id });
+          p.style.stroke = it.file.colour;
+          big.appendChild(p);
+        }
       }
     }
     frag.appendChild(big);
 
-    // symbols
-    const pad = 20 / view.ppd;
-    const visible = inView(n + pad, s - pad, e + pad / kx, w - pad / kx);
     const syms = sv('g', { class: 'symbols', 'data-count': visible.length });
-    if (visible.length > FULL_LIMIT) {
+    if (simplified) {
       // Too many to draw one by one: one cell of 12 px per occupied square.
       const cells = new Map();
       for (const it of visible) {
@@ -605,25 +609,56 @@
   const cam = { yaw: 0, pitch: Math.PI / 2, zoom: 1 };
   let wblock = null, wsel = -1, wgeom = null;
 
+  // A block's details ([lines, points, polygons, problems]) sit in packed
+  // chunks of the data block, unpacked the first time one of them is opened.
+  const chunks = new Map();
+  async function unpack(packed) {
+    const bin = atob(packed);
+    const bytes = new Uint8Array(bin.length);
+    for (let i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
+    return JSON.parse(await new Response(stream).text());
+  }
+  function details(it) {
+    const key = it.file.index + ':' + it.chunk;
+    if (!chunks.has(key)) {
+      const packed = it.file.raw.ch[it.chunk];
+      chunks.set(key, typeof packed === 'string' ? unpack(packed) : Promise.resolve([]));
+    }
+    return chunks.get(key).then((list) => list[it.place] || [[], [], [], []]);
+  }
+
   function openWire(it) {
     wblock = it;
     wsel = -1;
     $('wire-title').textContent = it.kind + ' at ' + hex(it.off) + ' (' + it.file.raw.n + ')';
+    $('wire-info').textContent = 'unpacking\u2026';
+    wgeom = null;
+    listing.replaceChildren();
+    wv.replaceChildren();
+    wv.removeAttribute('data-polygons');
+    wire.hidden = false;
+    hideTip();
+    details(it).then((d) => { if (wblock === it) fillWire(it, d); },
+      (e) => { if (wblock === it) $('wire-info').textContent = 'the details of this block cannot be unpacked: ' + e; });
+  }
+  function fillWire(it, d) {
+    const [lines, points, rawPolys, problems] = d;
     const pts = [];
-    for (let i = 0; i + 2 < it.points.length; i += 3) pts.push([it.points[i], it.points[i + 1], it.points[i + 2]]);
+    for (let i = 0; i + 2 < points.length; i += 3) pts.push([points[i], points[i + 1], points[i + 2]]);
     let cx = 0, cy = 0, cz = 0;
     for (const p of pts) { cx += p[0]; cy += p[1]; cz += p[2]; }
     if (pts.length) { cx /= pts.length; cy /= pts.length; cz /= pts.length; }
     let rad = 1;
     for (const p of pts) rad = Math.max(rad, Math.hypot(p[0] - cx, p[1] - cy, p[2] - cz));
-    const polys = it.polys.map((p) => ({ off: p[0], idx: p.slice(1).filter((i) => i >= 0 && i < pts.length) }));
+    const polys = rawPolys.map((p) => ({ off: p[0], idx: p.slice(1).filter((i) => i >= 0 && i < pts.length) }));
     wgeom = { pts, polys, centre: [cx, cy, cz], rad };
     $('wire-info').textContent = pts.length + ' points, ' + polys.length + ' polygons';
     const byOff = new Map();
     polys.forEach((p, i) => byOff.set(p.off, i));
     const frag = document.createDocumentFragment();
     let off = 0;
-    for (const line of it.lines) {
+    for (const line of lines) {
       off += line[0];
       const len = line[1];
       const li = el('li', { 'data-off': off });
@@ -635,11 +670,9 @@
       frag.appendChild(li);
       off += len;
     }
-    for (const p of it.problems) frag.appendChild(el('li', { class: 'problem' }, hex(p[0]) + '  ' + p[1]));
+    for (const p of problems) frag.appendChild(el('li', { class: 'problem' }, hex(p[0]) + '  ' + p[1]));
     listing.replaceChildren(frag);
     setView('plan');
-    wire.hidden = false;
-    hideTip();
   }
   function closeWire() { wire.hidden = true; wblock = null; map.focus(); }
   function setView(v) {
@@ -659,7 +692,7 @@
     return [ox + x1 * s, oy - y2 * s];
   }
   function drawWire() {
-    if (!wblock) return;
+    if (!wblock || !wgeom) return;
     const r = wv.getBoundingClientRect();
     const w = r.width || 400, h = r.height || 300;
     wv.setAttribute('viewBox', '0 0 ' + w + ' ' + h);

@@ -138,23 +138,25 @@ async function open(browser, file) {
 
     // Selecting the hangar's area block draws its polygons, and a polygon's
     // instruction highlights it.
-    const hangar = data.files[1].blk[0];
+    const hangarPolygons = 5;  // hangar.scn: a roof and four walls
     await page.locator('#list .row.item', { hasText: 'AREA N47\u00b030\u203220' }).click();
     check(await page.locator('#wire').isVisible(), 'selecting the area block opens its wireframe');
+    await page.waitForSelector('#wire-view[data-polygons]');
     const polys = page.locator('#wire-view path.wpoly');
-    check(await polys.count() === hangar[12].length, 'the wireframe draws the block\'s ' + hangar[12].length + ' polygons');
+    check(await polys.count() === hangarPolygons, 'the wireframe draws the block\'s ' + hangarPolygons + ' polygons');
     await page.locator('#wire-listing li[data-poly="1"]').click();
     check(await page.locator('#wire-view path.wpoly.hl[data-poly="1"]').count() === 1, 'selecting a POLY( line highlights its polygon');
     const plan = await polys.nth(0).getAttribute('d');
     await page.getByRole('button', { name: 'Front' }).click();
     check(await polys.nth(0).getAttribute('d') !== plan, 'the front view turns the wireframe');
     await page.check('#wire-normals');
-    check(await page.locator('#wire-view .wnorm').count() === hangar[12].length, 'normals on request');
+    check(await page.locator('#wire-view .wnorm').count() === hangarPolygons, 'normals on request');
     await page.screenshot({ path: path.join(artefacts, 'report-wireframe.png') });
 
     // The example's own visual block has no polygons: it says so.
     await page.getByRole('button', { name: 'Close' }).click();
     await page.locator('#list .row.item', { hasText: 'AREA15' }).click();
+    await page.waitForSelector('#wire-view[data-polygons]');
     check((await page.locator('#wire-view').textContent()).includes('no geometry'), 'a block without geometry says so');
 
     check(errors.length === 0, 'no console errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
