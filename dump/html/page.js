@@ -271,7 +271,13 @@
     frag.appendChild(syms);
     frag.appendChild(scaleBar());
     frag.appendChild(northArrow());
+    // Keyboard focus stays on the same symbol when it is drawn anew.
+    const focused = map.contains(document.activeElement) ? itemAt(document.activeElement) : null;
     map.replaceChildren(frag);
+    if (focused) {
+      const again = map.querySelector('.sym[data-item="' + focused.id + '"]');
+      (again || map).focus({ preventScroll: true });
+    }
   }
   function redraw() {
     if (!drawQueued) { drawQueued = true; requestAnimationFrame(draw); }
