@@ -82,6 +82,13 @@ inline void put_u32(std::uint8_t* p, std::uint32_t v) {
   p[2] = static_cast<std::uint8_t>(v >> 16);
   p[3] = static_cast<std::uint8_t>(v >> 24);
 }
+// The low 24 bits: a latitude or longitude >> 8, or a 1/256-unit distance.
+inline void put_int24(std::uint8_t* p, std::int32_t v) {
+  auto u = static_cast<std::uint32_t>(v);
+  p[0] = static_cast<std::uint8_t>(u);
+  p[1] = static_cast<std::uint8_t>(u >> 8);
+  p[2] = static_cast<std::uint8_t>(u >> 16);
+}
 inline void put_i16(std::uint8_t* p, std::int32_t v) { put_u16(p, static_cast<std::uint32_t>(v)); }
 inline void put_i32(std::uint8_t* p, std::int32_t v) { put_u32(p, static_cast<std::uint32_t>(v)); }
 
@@ -111,14 +118,7 @@ class ByteWriter {
   bool i16(std::int32_t v) { return put(2, [&](std::uint8_t* p) { put_i16(p, v); }); }
   bool i32(std::int32_t v) { return put(4, [&](std::uint8_t* p) { put_i32(p, v); }); }
   bool u32(std::uint32_t v) { return put(4, [&](std::uint8_t* p) { put_u32(p, v); }); }
-  bool int24(std::int32_t v) {
-    return put(3, [&](std::uint8_t* p) {
-      auto u = static_cast<std::uint32_t>(v);
-      p[0] = static_cast<std::uint8_t>(u);
-      p[1] = static_cast<std::uint8_t>(u >> 8);
-      p[2] = static_cast<std::uint8_t>(u >> 16);
-    });
-  }
+  bool int24(std::int32_t v) { return put(3, [&](std::uint8_t* p) { put_int24(p, v); }); }
   bool bytes(const void* src, std::size_t n);
   bool zeros(std::size_t n);
 

@@ -28,16 +28,23 @@ std::int32_t finish_coordinate(double units, int shift, bool negative) {
   return static_cast<std::int32_t>(r);
 }
 
-// The shortest fixed-point text of a value near `centre` that `accept` takes:
-// 0 decimals, 1, ... up to 17, then the shortest exact form of the centre.
+// The shortest fixed-point text that `accept` takes, for a set of accepted
+// values around `centre`: with 0 decimals, 1, ... up to 17. At each count the
+// candidates are the nearest such number to the centre and its neighbours
+// below and above: when the accepted values span more than one step the
+// nearest lies among them, and when less, only a neighbour can.
 std::optional<std::string> shortest(double centre, const std::function<bool(double)>& accept) {
   char buf[64];
   for (int digits = 0; digits <= 17; ++digits) {
-    auto r = std::to_chars(buf, buf + sizeof buf, centre, std::chars_format::fixed, digits);
-    if (r.ec != std::errc()) continue;
-    std::string text(buf, r.ptr);
-    auto v = read_decimal(text);
-    if (v && accept(*v)) return text;
+    const double step = std::pow(10.0, -digits);
+    for (double at : {centre, centre - 0.5 * step, centre + 0.5 * step}) {
+      if (at < 0) continue;
+      auto r = std::to_chars(buf, buf + sizeof buf, at, std::chars_format::fixed, digits);
+      if (r.ec != std::errc()) continue;
+      std::string text(buf, r.ptr);
+      auto v = read_decimal(text);
+      if (v && accept(*v)) return text;
+    }
   }
   return std::nullopt;
 }

@@ -11,10 +11,14 @@
 #include "common/bgl.h"
 #include "common/bgl_instructions.h"
 #include "dump/disasm_header.h"
-#include "dump/disasm_numbers.h"
+#include "dump/disasm_operands.h"
 
 namespace {
 
+using disasm::OperandWriter;
+using disasm::field_value;
+using disasm::label_name;
+using disasm::runway_in_range;
 using bgl::Field;
 using bgl::InstructionLayout;
 using bgl::Operand;
@@ -34,227 +38,22 @@ constexpr std::uint16_t kVecPointsOpcode = 0x0029;
 constexpr std::uint16_t kPolygonOpcodes[] = {0x003E, 0x002A, 0x0027, 0x001D, 0x0020, 0x007A};
 constexpr std::size_t kPointFirstIndex = 2;
 
-std::string label_name(std::uint32_t offset) {
-  char name[16];
-  std::snprintf(name, sizeof name, "L%04X", static_cast<unsigned>(offset));
-  return name;
+// What the assembler counts as errors in statements that write any bytes:
+// polygons test their point indices against the points defined so far in
+// the block, point lists the size of the point table, and so on.
+constexpr std::uint16_t kVecPolyOpcode = 0x001D;
+constexpr std::uint16_t kTestedPolygonOpcodes[] = {0x003E, 0x002A, 0x0027, 0x0020, 0x007A};
+constexpr std::uint16_t kReliefOpcode = 0x0015;
+constexpr std::uint16_t kRunwayDataOpcode = 0x0044;
+constexpr std::size_t kRunwayIdField = 27;
+constexpr std::uint16_t kRefPointOpcodes[] = {0x002F, 0x003C, 0x0077, 0x0082};
+constexpr int kPointTableSize = 400;
+constexpr int kMinPolygonPoints = 3;
+
+template <std::size_t N>
+bool among(const std::uint16_t (&opcodes)[N], std::uint16_t opcode) {
+  return std::find(std::begin(opcodes), std::end(opcodes), opcode) != std::end(opcodes);
 }
-
-std::string hex_text(std::uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(v));
-  return text;
-}
-
-// Little-endian value of `size` bytes (1, 2 or 4) at `p`.
-std::uint32_t field_value(const std::uint8_t* p, std::size_t size) {
-  switch (size) {
-    case 1: return bgl::get_u8(p);
-    case 2: return bgl::get_u16(p);
-    default: return bgl::get_u32(p);
-  }
-}
-
-std::int64_t signed_value(std::uint32_t v, std::size_t size) {
-  switch (size) {
-    case 1: return v;  // byte fields read as 0 to 255
-    case 2: return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
-    default: return static_cast<std::int32_t>(v);
-  }
-}
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A character that a source word can carry through the reader: above a
-// blank, below 0x7F, and none of the characters that open or close a
-// statement, start a comment or a macro parameter.
-bool word_character(std::uint8_t c) {
-  return c > 0x20 && c < 0x7F && c != '(' && c != ')' && c != ';' && c != '%';
-}
-
-// The source word of an 8.3 name field: the name characters up to the
-// first blank, then blanks only; the dot; the extension likewise.
-std::optional<std::string> name_text(const std::uint8_t* p) {
-  if (p[bgl::kDosNameDot] != '.') return std::nullopt;
-  auto part = [&](std::size_t from, std::size_t to, bool dot_allowed, std::string& out) {
-    std::size_t i = from;
-    for (; i < to && p[i] != ' '; ++i) {
-      if (!word_character(p[i]) || (!dot_allowed && p[i] == '.')) return false;
-      out += static_cast<char>(p[i]);
-    }
-    for (; i < to; ++i) {
-      if (p[i] != ' ') return false;
-    }
-    return true;
-  };
-  std::string name;
-  std::string extension;
-  if (!part(0, bgl::kDosNameDot, false, name) || !part(bgl::kDosNameDot + 1, bgl::kDosNameSize, true, extension)) {
-    return std::nullopt;
-  }
-  // A full name part runs straight into the extension; a dot then would be
-  // read as the extension's first character.
-  return name + "." + extension;
-}
-
-std::string runway_text(std::uint8_t b) {
-  const int number = b & 0x3F;
-  const int side = b >> 6;
-  if (number >= 1 && number <= 36) {
-    static constexpr const char* kSides[] = {"", "L", "R", "C"};
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d%s", number, kSides[side]);
-    return text;
-  }
-  return std::to_string(b);  // out of range: the number keeps its low 8 bits
-}
-
-std::string object_code_text(std::uint16_t v) {
-  for (const bgl::ObjectCode& c : bgl::object_codes()) {
-    if (static_cast<std::uint16_t>(c.code) == v) return c.keyword;
-  }
-  std::string text = hex_text(v);
-  return is_letter(text.front()) ? "0" + text : text;
-}
-
-// What one instruction decodes to.
-struct Decoded {
-  std::string statement;
-  std::vector<std::uint32_t> targets;  // label targets, block offsets
-};
-
-// Writes the operands of one instruction, or says why no statement writes it.
-class OperandWriter {
- public:
-  OperandWriter(std::span<const std::uint8_t> ins, std::uint32_t base, std::uint32_t header, std::uint32_t block)
-      : ins_(ins), covered_(ins.size(), false), base_(base), header_(header), block_(block) {}
-
-  void cover(std::size_t offset, std::size_t size) {
-    for (std::size_t i = 0; i < size && offset + i < covered_.size(); ++i) covered_[offset + i] = true;
-  }
-
-  // Appends the operand of `f`, read at `at` (the item's or the instruction's first byte).
-  bool add(const Field& f, std::size_t at) {
-    const std::size_t offset = at + f.offset;
-    if (f.kind == Operand::Literal) {
-      operands_.push_back(f.option);
-      return true;
-    }
-    if (offset + f.size > ins_.size()) return fail("a field beyond the instruction");
-    cover(offset, f.size);
-    const std::uint8_t* p = ins_.data() + offset;
-    const std::uint32_t v = f.kind == Operand::Name ? 0 : field_value(p, f.size);
-    if (f.option && f.kind != Operand::Name && v == 0) return true;  // an option not given leaves its field 0
-    std::optional<std::string> text = operand_text(f, p, v);
-    if (!text) return false;
-    if (f.option) {
-      operands_.push_back(f.option);
-    }
-    operands_.push_back(*text);
-    return true;
-  }
-
-  // The bytes that no field covers must be 0, since no statement sets them.
-  bool uncovered_zero() {
-    for (std::size_t i = 0; i < ins_.size(); ++i) {
-      if (!covered_[i] && ins_[i] != 0) {
-        char why[48];
-        std::snprintf(why, sizeof why, "byte +%zu is not 0", i);
-        return fail(why);
-      }
-    }
-    return true;
-  }
-
-  bool fail(std::string why) {
-    why_ = std::move(why);
-    return false;
-  }
-
-  std::string statement(const char* keyword) const {
-    std::string s = keyword;
-    if (s.back() != '(') return s;
-    for (const std::string& o : operands_) s += " " + o;
-    return s + " )";
-  }
-  const std::string& why() const { return why_; }
-  std::vector<std::uint32_t>& targets() { return targets_; }
-
- private:
-  std::optional<std::string> operand_text(const Field& f, const std::uint8_t* p, std::uint32_t v) {
-    auto need = [&](std::optional<std::string> text, const char* what) {
-      if (!text) fail(std::string("no ") + what + " text gives the field");
-      return text;
-    };
-    switch (f.kind) {
-      case Operand::Dec:
-      case Operand::Int: return std::to_string(signed_value(v, f.size));
-      case Operand::DecNegated: return std::to_string(-signed_value(v, f.size));
-      case Operand::Nibble:
-        if (v > 0x0F) return fail("the high nibble is not 0"), std::nullopt;
-        return std::to_string(v);
-      case Operand::Hex: return hex_text(v);
-      case Operand::HexDigit: return object_code_text(static_cast<std::uint16_t>(v));
-      case Operand::Angle: return need(disasm::angle_text(static_cast<std::uint16_t>(v)), "angle");
-      case Operand::Label: {
-        const std::int64_t target = std::int64_t{base_} + static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
-        if (target < header_ || target > block_) return fail("a label field outside the block"), std::nullopt;
-        targets_.push_back(static_cast<std::uint32_t>(target));
-        return ":" + label_name(static_cast<std::uint32_t>(target));
-      }
-      case Operand::Name: return need(name_text(p), "file name");
-      case Operand::Latitude: {
-        const std::int32_t t = static_cast<std::int32_t>(v);
-        return need(disasm::latitude_text(t, t, 7), "latitude");
-      }
-      case Operand::Longitude: {
-        const std::int32_t t = static_cast<std::int32_t>(v);
-        return need(disasm::longitude_text(t, t, 0), "longitude");
-      }
-      case Operand::Fixed: return need(disasm::fixed_text(v, bgl::kFixedOne, 32), "real");
-      case Operand::Accel: return need(disasm::fixed_text(v, bgl::kAccelOne, 16), "real");
-      case Operand::Truncated: return need(disasm::fixed_text(v, 1.0, 16), "real");
-      case Operand::FixedRounded:
-        return need(disasm::fixed_rounded_text(static_cast<std::int32_t>(v), bgl::kFixedOne), "real");
-      case Operand::Distance: return need(disasm::distance_text(static_cast<std::int32_t>(v)), "distance");
-      case Operand::JumpDistance: {
-        // A vector whose words add up to 1..3 takes its distance as a decimal word.
-        std::int32_t sum = 0;
-        for (std::size_t w = 0; w < 3; ++w) sum += std::abs(std::int32_t{bgl::get_i16(p - 6 + 2 * w)});
-        if (sum >= 1 && sum <= 3) {
-          if ((v >> 16) != 0) return fail("a distance beyond 16 bits for a short vector"), std::nullopt;
-          return std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
-        }
-        return need(disasm::distance_text(static_cast<std::int32_t>(v)), "distance");
-      }
-      case Operand::Scale: return need(disasm::scale_text(static_cast<std::int32_t>(v)), "scale");
-      case Operand::Percent: return need(disasm::percent_text(static_cast<std::uint16_t>(v)), "brightness");
-      case Operand::Colour: {
-        std::string text = hex_text(v & 0xFF);
-        if (v >> 8) text += " " + hex_text(v >> 8);
-        return text;
-      }
-      case Operand::Nibbles: return hex_text(v >> 4) + " " + hex_text(v & 0x0F);
-      case Operand::Runway: return runway_text(static_cast<std::uint8_t>(v));
-      case Operand::SideNear: {
-        const std::int64_t t = signed_value(v, f.size);
-        return (t > 0 ? "R" : "L") + std::to_string(t > 0 ? t : -t);
-      }
-      case Operand::SideFar: return std::to_string(signed_value(v, f.size));
-      case Operand::Literal: break;
-    }
-    return std::nullopt;
-  }
-
-  std::span<const std::uint8_t> ins_;
-  std::vector<bool> covered_;
-  std::vector<std::string> operands_;
-  std::vector<std::uint32_t> targets_;
-  std::string why_;
-  std::uint32_t base_;
-  std::uint32_t header_;
-  std::uint32_t block_;
-};
 
 // Items of a list instruction whose head `head` (at least the layout's
 // head length) is known, or nothing for a count no statement writes.
@@ -313,6 +112,13 @@ struct Piece {
 // boundaries forced at the given offsets.
 class Decoder {
  public:
+  Decoder(std::span<const std::uint8_t> block, AreaKind kind, const HeaderLine& header, const std::vector<bool>& forced,
+          int error_budget)
+      : Decoder(block, kind, header.length, forced) {
+    errors = header.errors;
+    budget_ = error_budget;
+    if (header.has_bounds) bounds_.assign(std::begin(header.bounds), std::end(header.bounds));
+  }
   Decoder(std::span<const std::uint8_t> block, AreaKind kind, std::uint32_t header, const std::vector<bool>& forced)
       : block_(block),
         header_(header),
@@ -359,9 +165,48 @@ class Decoder {
 
   std::vector<Piece> pieces;
   std::vector<BlockProblem> problems;
+  int errors = 0;
 
  private:
-  void problem(std::uint32_t offset, std::string message) { problems.push_back({offset, std::move(message)}); }
+  // The errors a statement of `row` writing `ins` is counted when the
+  // assembler reads it, and the point index that follows it.
+  int statement_errors(const InstructionLayout& row, std::span<const std::uint8_t> ins, std::uint32_t items,
+                       std::uint32_t written, int& next_point) const {
+    if (row.passes == bgl::kDynamicPass) return 0;
+    auto item_word = [&](std::uint32_t i) { return bgl::get_i16(ins.data() + row.length + i * row.item_size); };
+    int e = 0;
+    if (row.opcode == kPointsOpcode || row.opcode == kVecPointsOpcode) {
+      next_point = bgl::get_i16(ins.data() + kPointFirstIndex);
+      e += next_point < 0;
+      for (std::uint32_t i = 0; i < items; ++i) {
+        if (next_point >= kPointTableSize) ++e;
+        else ++next_point;
+      }
+    } else if (among(kTestedPolygonOpcodes, row.opcode)) {
+      e += next_point == 0;
+      for (std::uint32_t i = 0; i < items; ++i) e += item_word(i) < 0 || item_word(i) >= next_point;
+      e += items < kMinPolygonPoints;
+    } else if (row.opcode == kVecPolyOpcode) {
+      e += items < kMinPolygonPoints;
+    } else if (row.opcode == kReliefOpcode) {
+      e += written < items;
+    } else if (row.opcode == kRunwayDataOpcode) {
+      e += ins[kRunwayIdField] != 0 && !runway_in_range(ins[kRunwayIdField]);
+    } else if (among(kRefPointOpcodes, row.opcode) && !bounds_.empty()) {
+      std::int32_t lat = 0;
+      std::int32_t lon = 0;
+      for (const Field& f : row.fields) {
+        if (f.kind == Operand::Latitude) lat = bgl::get_i32(ins.data() + f.offset);
+        if (f.kind == Operand::Longitude) lon = bgl::get_i32(ins.data() + f.offset);
+      }
+      e += lat > bounds_[0] || lat < bounds_[1] || lon > bounds_[2] || lon < bounds_[3];
+    }
+    return e;
+  }
+
+  void problem(std::uint32_t offset, std::string message, bool damage = true) {
+    problems.push_back({offset, std::move(message), damage});
+  }
 
   std::string opcode_name(std::uint16_t opcode) const {
     char text[24];
@@ -369,9 +214,9 @@ class Decoder {
     return text;
   }
 
-  // Skips the opcode of an instruction that cannot be read as one.
+  // Skips the opcode of an instruction that no statement writes.
   void skip_opcode(std::uint32_t pos, const std::string& message) {
-    problem(pos, message);
+    problem(pos, message, false);
     raw(pos, pos + static_cast<std::uint32_t>(opcode_size_), message);
     at_ = pos + static_cast<std::uint32_t>(opcode_size_);
   }
@@ -449,6 +294,9 @@ class Decoder {
     if (ok && references_ + static_cast<int>(w.targets().size()) > kMaxLabelReferences) {
       ok = w.fail("more label references than a block holds");
     }
+    int next_point = next_point_;
+    const int counted = ok ? statement_errors(*row, ins, items, written, next_point) : 0;
+    if (ok && errors + counted > budget_) ok = w.fail("its errors would end the assembly");
     std::string statement = ok ? w.statement(row->keyword) : std::string();
     if (ok && statement.size() > kMaxStatementText) ok = w.fail("a statement longer than a source line");
     if (!ok) {
@@ -456,6 +304,8 @@ class Decoder {
       return;
     }
     references_ += static_cast<int>(w.targets().size());
+    errors += counted;
+    next_point_ = next_point;
     Piece p;
     p.offset = pos;
     p.length = length;
@@ -474,6 +324,9 @@ class Decoder {
   std::size_t opcode_size_;
   std::uint32_t at_ = 0;
   int references_ = 0;
+  int budget_ = kAssemblerErrorLimit;
+  int next_point_ = 0;  // as the assembler's next point index
+  std::vector<std::int32_t> bounds_;
 };
 
 // Offsets that a label can stand at: the pieces' first bytes and the block end.
@@ -509,7 +362,7 @@ void collect_geometry(const std::vector<Piece>& pieces, std::span<const std::uin
 
 }  // namespace
 
-BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind kind) {
+BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind kind, int error_budget) {
   BlockDisassembly d;
   const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(block.size(), 0xFFFF));
   block = block.first(size);
@@ -531,10 +384,11 @@ BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind
   std::vector<Piece> pieces;
   std::vector<BlockProblem> problems;
   for (int round = 0;; ++round) {
-    Decoder decoder(block, kind, header.length, forced);
+    Decoder decoder(block, kind, header, forced, error_budget);
     decoder.run();
     pieces = std::move(decoder.pieces);
     problems = std::move(decoder.problems);
+    d.errors = decoder.errors;
     const std::vector<bool> at = boundaries(pieces, size);
     bool moved = false;
     for (const Piece& p : pieces) {

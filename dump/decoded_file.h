@@ -83,6 +83,9 @@ struct AreaBlock {
   std::vector<Field> fields;   // the header decoded
   BlockDisassembly disassembly;
   std::int16_t band_low = 0, band_high = 0;
+  // The errors that the assembler may still count when it reaches this block
+  // (it counts them over the whole run, in the order of its passes).
+  int error_budget = kAssemblerErrorLimit;
 };
 
 struct Problem {
@@ -96,8 +99,11 @@ struct DecodedFile {
   bool is_bgl = false;  // false: not a BGL file at all (problems say why)
   HeaderModel header;
   std::vector<Section> sections;    // present sections, by file offset
-  std::vector<Record> records;      // in section order, file order within a section
-  std::vector<AreaBlock> blocks;    // in section order, file order within a section
+  // Records and blocks section by section in the order of the assembler's
+  // passes (0, 9, 1 to 6, 14, 16, 13, 15, 11), in the order of each section's
+  // walk within it.
+  std::vector<Record> records;
+  std::vector<AreaBlock> blocks;
   std::vector<Problem> problems;    // by discovery
   bool has_trailer = false;         // the assembler's trailer was found
   std::uint32_t trailer_offset = 0;
@@ -105,13 +111,27 @@ struct DecodedFile {
 };
 
 struct DecodeOptions {
-  bool disassemble = true;  // run the block disassembler on every area block
+  // Keep every record's and block's decoded fields and every block's
+  // disassembly in the model. Without it the model holds the bytes only and
+  // the writers decode each record and block as they write it
+  // (record_fields, block_fields, block_disassembly), so the memory of a dump
+  // stays a small multiple of the file.
+  bool keep_decoded = true;
+  // Disassemble every block while decoding, to find instructions cut by the
+  // block end (off for a dump of the header and directories only).
+  bool check_blocks = true;
 };
 
 // Decodes a whole file held in memory. Never reads outside `bytes`; what it
 // cannot read safely becomes a Problem with its offset.
 DecodedFile decode_bgl(std::span<const std::uint8_t> bytes, const std::string& path,
                        const DecodeOptions& options = {});
+
+// The decoded fields of a record or block header, and a block's disassembly:
+// from the model when it keeps them, else decoded now.
+std::vector<Field> record_fields(const Record& r);
+std::vector<Field> block_fields(const AreaBlock& b);
+BlockDisassembly block_disassembly(const AreaBlock& b);
 
 // The assembler's banner as it ends the files it writes.
 inline constexpr char kAssemblerBanner[] = "TORVEX Vers. 1.45 \n (c) the torvex developers";

@@ -1,5 +1,6 @@
 #include "dump/disasm_header.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -15,6 +16,10 @@ namespace {
 // equal edges equal.
 constexpr std::int64_t kEdgeCell = 65536;
 constexpr std::int64_t kEdgeHalf = 32767;
+// An area-16 edge against the coordinates of a reference point: latitude
+// edges count 512 units of 1/128, longitude edges the high 16 bits.
+constexpr int kLatitudeEdgeShift = 9;
+constexpr int kLongitudeEdgeShift = 16;
 
 struct Problems {
   std::vector<BlockProblem>& list;
@@ -110,6 +115,9 @@ HeaderLine disassemble_header(std::span<const std::uint8_t> block, AreaKind kind
     case AreaKind::Visual: {
       const std::int32_t lat = bgl::get_i32(p + bgl::kVisualLatitude);
       const std::int32_t lon = bgl::get_i32(p + bgl::kVisualLongitude);
+      constexpr std::uint8_t kAreaTypes[] = {5, 8, 11};
+      h.errors += std::find(std::begin(kAreaTypes), std::end(kAreaTypes), p[0]) == std::end(kAreaTypes);
+      h.errors += p[bgl::kVisualRange] == 0;
       h.statement = "AREA( " + hex_byte(p[0]) + " " +
                     or_problem(disasm::latitude_text(lat, lat, 7), problems, bgl::kVisualLatitude) + " " +
                     or_problem(disasm::longitude_text(lon, lon, 0), problems, bgl::kVisualLongitude) + " " +
@@ -123,6 +131,11 @@ HeaderLine disassemble_header(std::span<const std::uint8_t> block, AreaKind kind
       const std::int16_t east = bgl::get_i16(p + bgl::kArea16North + 2 * bgl::kArea16EdgeStride);
       const std::int16_t west = bgl::get_i16(p + bgl::kArea16North + 3 * bgl::kArea16EdgeStride);
       if (east < west) problems.add(bgl::kArea16North, "east edge %ld west of the west edge %ld", east, west);
+      h.has_bounds = true;
+      for (std::size_t i = 0; i < 4; ++i) {
+        const std::int32_t edge = bgl::get_i16(p + bgl::kArea16North + i * bgl::kArea16EdgeStride);
+        h.bounds[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(edge) << (i < 2 ? kLatitudeEdgeShift : kLongitudeEdgeShift));
+      }
       for (std::size_t i = 0; i < 3; ++i) {
         const std::size_t gap = bgl::kArea16North + 2 + i * bgl::kArea16EdgeStride;
         expect_zero(block, gap, gap + 1, problems);
@@ -151,6 +164,11 @@ HeaderLine disassemble_header(std::span<const std::uint8_t> block, AreaKind kind
       } else if (!same) {
         text += " " + star(bgl::kDynamicSecondBounds) +
                 boundary_text(block, bgl::kDynamicSecondBounds, 2, problems);
+        // The second boundary is checked to enclose the first.
+        const std::size_t f = bgl::kDynamicFirstBounds;
+        const std::size_t s2 = bgl::kDynamicSecondBounds;
+        h.errors += edge(s2, 0) < edge(f, 0) || edge(f, 1) < edge(s2, 1) || edge(s2, 2) < edge(f, 2) ||
+                    edge(f, 3) < edge(s2, 3);
       }
       h.statement = text + " )";
       expect_zero(block, bgl::kDynamicReserved, bgl::kDynamicHeaderSize, problems);

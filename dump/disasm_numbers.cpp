@@ -1,5 +1,6 @@
 #include "dump/disasm_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>

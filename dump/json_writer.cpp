@@ -49,6 +49,14 @@ const char* area_kind(AreaKind k) {
   return "visual";
 }
 
+// Hands the document to the sink in pieces, so a large file's JSON is never
+// held whole.
+void flush(std::string& j, Console& out) {
+  if (j.size() < 65536) return;
+  out.write(j.data(), j.size());
+  j.clear();
+}
+
 }  // namespace
 
 void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
@@ -90,7 +98,8 @@ void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
     if (r.positioned) j += ",\"lat\":" + number(r.lat) + ",\"lon\":" + number(r.lon);
     if (r.has_course) j += ",\"course\":" + number(r.course);
     if (r.frequency) j += ",\"frequency_mhz\":" + number(r.frequency / 100.0);
-    j += ",\"fields\":" + fields(r.fields) + "}";
+    j += ",\"fields\":" + fields(record_fields(r)) + "}";
+    flush(j, out);
   }
   j += "],\"blocks\":[";
   first = true;
@@ -105,13 +114,15 @@ void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
     if (b.has_rectangle)
       j += ",\"north\":" + number(b.north) + ",\"south\":" + number(b.south) + ",\"east\":" + number(b.east) +
            ",\"west\":" + number(b.west);
-    j += ",\"fields\":" + fields(b.fields) + ",\"lines\":[";
-    for (std::size_t i = 0; i < b.disassembly.lines.size(); ++i) {
-      const DisasmLine& l = b.disassembly.lines[i];
+    j += ",\"fields\":" + fields(block_fields(b)) + ",\"lines\":[";
+    const BlockDisassembly d = block_disassembly(b);
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+      const DisasmLine& l = d.lines[i];
       if (i) j += ",";
       j += "{\"offset\":" + std::to_string(l.offset) + ",\"length\":" + std::to_string(l.length) + ",\"label\":" +
            quote(l.label) + ",\"statement\":" + quote(l.statement) + ",\"comment\":" + quote(l.comment) +
            ",\"raw\":" + (l.raw ? "true" : "false") + "}";
+      flush(j, out);
     }
     j += "]}";
   }

@@ -85,13 +85,22 @@ std::optional<std::string> atis_message(const std::string& stored) {
   return out;
 }
 
+// A comment line of the source. The reader opens a statement's parenthesis at
+// its first '(', comment or not, and then joins lines up to the next ')': so a
+// comment carries brackets instead, and only printable characters.
+std::string comment(const std::string& text) {
+  std::string out = "; ";
+  for (char c : printable(text)) out += c == '(' ? '[' : c == ')' ? ']' : c;
+  return out;
+}
+
 class SourceWriter {
  public:
   SourceWriter(const DecodedFile& f, const WriteOptions& o, Console& out, Console& notes)
       : f_(f), o_(o), out_(out), notes_(notes) {}
 
   int run() {
-    out_.printf("; scenery source of %s, written by tordump %s\n", printable(f_.path).c_str(), "1.0");
+    out_.printf("%s\n", comment("scenery source of " + f_.path + ", written by tordump").c_str());
     if (!f_.is_bgl) {
       cannot(0, "not a BGL file");
       return count_;
@@ -109,7 +118,7 @@ class SourceWriter {
  private:
   void cannot(std::uint64_t offset, const std::string& what) {
     ++count_;
-    out_.printf("; tordump: offset 0x%08llX: %s\n", static_cast<unsigned long long>(offset), what.c_str());
+    out_.printf("%s\n", comment(fmt("tordump: offset 0x%08llX: ", static_cast<unsigned long long>(offset)) + what).c_str());
     notes_.printf("tordump: %s: offset 0x%08llX: %s; left as a comment in the source\n", f_.path.c_str(),
                   static_cast<unsigned long long>(offset), what.c_str());
   }
@@ -254,6 +263,9 @@ class SourceWriter {
 
   // Each index entry in index order, followed by its blocks.
   void synth_section(int number) {
+    std::vector<std::vector<std::size_t>> blocks(f_.records.size());
+    for (std::size_t i = 0; i < f_.records.size(); ++i)
+      if (f_.records[i].section == number && f_.records[i].parent >= 0) blocks[static_cast<std::size_t>(f_.records[i].parent)].push_back(i);
     bool any = false;
     for (std::size_t i = 0; i < f_.records.size(); ++i) {
       const Record& r = f_.records[i];
@@ -261,14 +273,14 @@ class SourceWriter {
       if (!any) out_.printf("\n; section %d: %s\n", number, bgl::kSections[number].name);
       any = true;
       record(r);
-      for (const Record& b : f_.records)
-        if (b.parent == static_cast<int>(i)) record(b);
+      for (std::size_t b : blocks[i]) record(f_.records[b]);
     }
   }
 
   void block(const AreaBlock& b) {
-    for (const DisasmLine& line : b.disassembly.lines) {
-      if (!line.comment.empty()) out_.printf("; %s\n", line.comment.c_str());
+    const BlockDisassembly d = block_disassembly(b);
+    for (const DisasmLine& line : d.lines) {
+      if (!line.comment.empty()) out_.printf("%s\n", comment(line.comment).c_str());
       if (!line.label.empty()) {
         out_.printf(":%s\n", line.label.c_str());
         continue;
@@ -373,7 +385,7 @@ class SourceWriter {
 
   void record(const Record& r) {
     if (!r.layout) {
-      cannot(r.offset, fmt("record of kind %s, which no statement writes", r.fields.empty() ? "?" : r.fields[0].value.c_str()));
+      cannot(r.offset, fmt("record of kind %s, which no statement writes", std::to_string(r.bytes.empty() ? 0 : r.bytes[0]).c_str()));
       return;
     }
     std::string why;

@@ -33,8 +33,9 @@ void write_fields(const std::vector<Field>& fields, Console& out, const char* in
 void write_block(const AreaBlock& b, Console& out) {
   static const char* const kKinds[] = {"visual area", "area-16 block", "dynamic area"};
   out.printf("  0x%08X  %s, %zu bytes\n", b.offset, kKinds[static_cast<int>(b.kind)], b.bytes.size());
-  write_fields(b.fields, out, "      ");
-  for (const DisasmLine& line : b.disassembly.lines) {
+  write_fields(block_fields(b), out, "      ");
+  const BlockDisassembly d = block_disassembly(b);
+  for (const DisasmLine& line : d.lines) {
     if (!line.label.empty()) {
       out.printf("      %04X                          :%s\n", line.offset, line.label.c_str());
       continue;
@@ -86,7 +87,7 @@ void write_text(const DecodedFile& f, const WriteOptions& o, Console& out) {
         out.printf("  0x%08X  %s, %u bytes", r.offset, r.kind.c_str(), r.length);
         if (r.frequency) out.printf(", frequency %d.%02d MHz", r.frequency / 100, r.frequency % 100);
         out.printf("\n");
-        write_fields(r.fields, out, "      ");
+        write_fields(record_fields(r), out, "      ");
       }
       for (const AreaBlock& b : f.blocks)
         if (b.section == s.number) write_block(b, out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "linker/map_file.h"
 #include "linker/merge.h"
 #include "linker/messages.h"
 
@@ -147,7 +148,7 @@ void merge_section(LinkerState& s, int number) {
       s.out.printf(msg::kNotSupported, in.name.c_str(), info.name);
       continue;
     }
-    if (!announced) s.out.printf(msg::kLinking, info.name);
+    if (!announced && !s.quiet) s.out.printf(msg::kLinking, info.name);
     announced = true;
     if (start < static_cast<std::int64_t>(bgl::kHeaderSize) || !in.file.contains(start)) {
       s.out.printf(msg::kSectionOutside, in.name.c_str(), info.name);
@@ -176,6 +177,7 @@ void merge_section(LinkerState& s, int number) {
   }
   write_directory(s, d, section_start);
   o.output_position = out.size();
+  if (s.map) s.map->section_written(number, section_start, o.output_position, dir_bytes + 1);
 }
 
 }  // namespace torbind

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "linker/map_file.h"
 #include "linker/merge.h"
 #include "linker/messages.h"
 
@@ -146,7 +147,7 @@ bool merge_vor_ils_section(LinkerState& s) {
   FileSlot& o = s.output();
   BinaryFile& out = o.file;
   const char* name = bgl::kSections[0].name;
-  s.out.printf(msg::kLinking, name);
+  if (!s.quiet) s.out.printf(msg::kLinking, name);
   const std::int64_t section_start = o.output_position;
   bgl::put_i32(o.header + bgl::kVorIlsOffset, static_cast<std::int32_t>(section_start));
 
@@ -165,6 +166,7 @@ bool merge_vor_ils_section(LinkerState& s) {
   }
   out.append(index.get(), index_bytes);
   std::int64_t r = static_cast<std::int64_t>(index_bytes);
+  std::int64_t directory_bytes = r;  // the index and every band entry list
 
   // The walk covers the whole index, so stations below 108.00 MHz (negative
   // indexes) are carried over like all others.
@@ -173,7 +175,7 @@ bool merge_vor_ils_section(LinkerState& s) {
     gather_frequency(s, i);
     if (s.link_entry_count == 0) continue;
     const int f = 10800 + 5 * i;
-    s.out.printf(msg::kFrequencyLine, f / 100, f % 100, s.link_entry_count);
+    if (!s.quiet) s.out.printf(msg::kFrequencyLine, f / 100, f % 100, s.link_entry_count);
     bgl::put_i32(index.get() + bgl::kFreqIndexEntrySize * static_cast<std::size_t>(i - first) + 1,
                  static_cast<std::int32_t>(r));
     const std::int64_t band_pos = out.size();
@@ -182,6 +184,8 @@ bool merge_vor_ils_section(LinkerState& s) {
     put_band_entries(s, bands);
     out.append(bands, band_bytes);
     r += static_cast<std::int64_t>(band_bytes);
+    directory_bytes += static_cast<std::int64_t>(band_bytes);
+    if (s.map) s.map->set_frequency(f);
     for (int j = 0; j < s.link_entry_count; ++j) {
       LinkEntry& e = s.link_entries[j];
       e.output_offset = static_cast<std::int32_t>(r);
@@ -192,6 +196,7 @@ bool merge_vor_ils_section(LinkerState& s) {
   }
   out.write_at(section_start, index.get(), index_bytes);
   o.output_position = out.size();
+  if (s.map) s.map->section_written(0, section_start, o.output_position, directory_bytes);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "linker/map_file.h"
 #include "linker/merge.h"
 #include "linker/messages.h"
 
@@ -116,8 +117,10 @@ bool add_link_entry(LinkerState& s, const LinkEntry& entry) {
   return true;
 }
 
-std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const char* section_name,
-                              const LinkEntry& entry) {
+namespace {
+
+std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* section_name,
+                       const LinkEntry& entry) {
   FileSlot& in = s.input(entry.input_number);
   BinaryFile& out = s.output().file;
   std::uint8_t* const buf = s.working_buffer.get();
@@ -161,6 +164,8 @@ std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const 
         return end_list();
       }
       s.out.printf(msg::kFatalError, copier.suffix);
+      // The byte is copied and the walk goes on, but the run has failed.
+      s.exit_code = 1;
       buf[used++] = first;
     } else {
       const std::int64_t record_start = in.file.position() - 1;
@@ -177,11 +182,23 @@ std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const 
       std::memcpy(buf + used, head, head_len);
       if (!in.file.read(buf + used + head_len, static_cast<std::size_t>(len) - head_len)) return truncated();
       used += static_cast<std::size_t>(len);
+      ++s.records_copied;
     }
     if (copier.flushes && used > kFlushThreshold) flush();
     // With records of one fixed length the next one is known not to fit.
     if (fixed_length != 0 && used + fixed_length > kWorkingBufferSize) return overflow();
   }
+}
+
+}  // namespace
+
+std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const char* section_name,
+                              const LinkEntry& entry) {
+  const std::int64_t at = s.output().file.size();
+  const int records_before = s.records_copied;
+  const std::int64_t bytes = copy_list(s, copier, section_name, entry);
+  if (s.map) s.map->list_copied(entry, at, bytes, s.records_copied - records_before);
+  return bytes;
 }
 
 }  // namespace torbind

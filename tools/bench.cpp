@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "assembler/core/driver.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 
 int main(int argc, char** argv) {

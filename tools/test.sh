@@ -22,4 +22,5 @@ fi
 if [ -d "$dir/locales/de_DE.UTF-8" ]; then export LOCPATH="$PWD/$dir/locales"; fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir"
+tools/ci_node_deps.sh
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

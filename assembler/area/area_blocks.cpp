@@ -64,7 +64,7 @@ std::uint8_t* open_block(AssemblerState& s, const BlockKind& k) {
   if (!a.scenery_buffer) {
     a.scenery_buffer.reset(new (std::nothrow) std::uint8_t[kMaxScbuf]);
     if (!a.scenery_buffer) {
-      s.out.printf("%s", kNoSceneryBuffer);
+      report_warning(s, "%s", kNoSceneryBuffer);
       s.exit_code = 1;
       s.aborted = true;
       return nullptr;
@@ -94,7 +94,7 @@ void keep_block(AssemblerState& s, const BlockKind& k) {
   if (refused) {
     report_error(s, k.overflow);
     if (k.kind == AreaKind::Visual) {
-      s.out.printf(kBufferOverflowFormat, st.entry_count, kMaxPassEntries, block_bytes, kMaxScbuf,
+      report_warning(s, kBufferOverflowFormat, st.entry_count, kMaxPassEntries, block_bytes, kMaxScbuf,
                    static_cast<long>(section_bytes), static_cast<long>(kSectionStoreLimit));
     }
   } else {
@@ -171,14 +171,14 @@ const char* handle_area(AssemblerState& s, const char* ops) {
   const char* p = ops;
   const auto type = static_cast<std::uint8_t>(parse_hex(p));
   if (type != 5 && type != 8 && type != 11) report_error(s, kInvalidTypeMessage);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const std::int32_t lat = parse_latitude(p, 7);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const std::int32_t lon = parse_longitude(p, 0);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const auto range = static_cast<std::uint8_t>(parse_long(p));
   if (range == 0) report_error(s, kInvalidRangeMessage);
-  p = next_operand(s, p, 1);
+  p = next_operand(s, p, Follows::End);
 
   bgl::put_u8(h + 0, type);
   bgl::put_i32(h + 1, lat);
@@ -193,11 +193,11 @@ const char* handle_area16(AssemblerState& s, const char* ops) {
   const char* p = ops;
   std::int32_t v[4];
   for (int i = 0; i < 4; ++i) {
-    if (*p == ')') s.param_error = true;
+    if (*p == ')') report_fault(s);
     v[i] = i < 2 ? parse_latitude(p, 0) : parse_longitude(p, 0);
     p = next_word(p);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   if (v[1] > v[0]) std::swap(v[0], v[1]);
   if (v[3] > v[2]) std::swap(v[2], v[3]);
 
@@ -232,7 +232,7 @@ const char* handle_area15(AssemblerState& s, const char* ops) {
     second[kBoundSouth] = static_cast<std::int16_t>(second[kBoundSouth] - 325);
     second[kBoundEast] = static_cast<std::int16_t>(second[kBoundEast] + 273);
     second[kBoundWest] = static_cast<std::int16_t>(second[kBoundWest] - 273);
-    p = next_operand(s, p, 1);
+    p = next_operand(s, p, Follows::End);
   } else if (*p != ')') {
     std::int32_t read[4];
     p = parse_bounds(s, p, read, 16, 16, true);
@@ -254,6 +254,7 @@ const char* handle_area15(AssemblerState& s, const char* ops) {
 
 const char* handle_enda(AssemblerState& s, const char* ops) {
   close_block(s, kVisualBlock);
+  s.area_closed = true;  // a full store is written out as a chunk after this statement
   return next_word(ops);
 }
 
@@ -270,7 +271,7 @@ const char* handle_end15(AssemblerState& s, const char* ops) {
 void close_area_at_pass_end(AssemblerState& s) {
   const BlockKind* k = kind_of(s.area.open_kind);
   if (!s.area.in_area || !k) return;
-  s.out.printf(kBlockNotClosedFormat, k->opener, s.area.open_line, k->closer);
+  report_warning(s, kBlockNotClosedFormat, k->opener, s.area.open_line, k->closer);
   s.exit_code = 1;
   clear_block(s);
   for (std::int32_t& b : s.area.bounds16) b = 0;

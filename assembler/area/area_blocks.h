@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "assembler/core/messages.h"
+
 struct AssemblerState;
 
 const char* handle_area(AssemblerState& s, const char* ops);
@@ -38,21 +40,3 @@ bool emit_bytes(AssemblerState& s, const void* data, std::int32_t n);
 // Called at the end of every pass, before its section writer. A block still
 // open is reported and discarded; nothing happens otherwise.
 void close_area_at_pass_end(AssemblerState& s);
-
-// Messages of this file.
-inline constexpr const char kInvalidTypeMessage[] = "invalid type parameter";
-inline constexpr const char kInvalidRangeMessage[] = "invalid range parameter";
-inline constexpr const char kSecondBoundaryMessage[] = "Error in second boundary";
-inline constexpr const char kEndaWithoutArea[] = "EndA without Area() ...";
-inline constexpr const char kEnd16WithoutArea16[] = "End16 without Area16()...";
-inline constexpr const char kEnd15WithoutArea15[] = "End15 without Area15()...";
-inline constexpr const char kScnOverflow[] = " SCN -> Table overflow";
-inline constexpr const char kS16Overflow[] = " S16 -> Table overflow";
-inline constexpr const char kS15Overflow[] = " S15 -> Table overflow";
-inline constexpr const char kBlockAlreadyOpen[] = "area block already open, statement ignored";
-inline constexpr const char kNoSceneryBuffer[] = "no scenery buffer space\n";
-// Printed (not counted) at the end of a pass that leaves a block open:
-// opening keyword, its line, closing keyword.
-inline constexpr const char kBlockNotClosedFormat[] = " -> %s in line %d not closed by %s, block discarded\a\n";
-inline constexpr const char kBufferOverflowFormat[] =
-    " -> Buffer overflow\n\tentry_cnt %d maxentry %d\n\tscbuf_cnt %d max_scbuf %d\n\trec_buf %ld max_recbuf %ld\n\a\n";

@@ -5,18 +5,13 @@
 #include <cstring>
 
 #include "assembler/area/area_blocks.h"
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
 
 namespace {
 
-constexpr const char kDuplicatedLabel[] = "duplicated Label \a";
-constexpr const char kSymbolTableOverflow[] = " === Symboltable overflow === \a";
-constexpr const char kPatchTableOverflow[] = "Patch table overflow, too many Jumps";
-constexpr const char kLabelRequired[] = ":Label required";
-constexpr const char kTooManyJumps[] = "Too many Jumps in Area-Block";
-constexpr const char kUnresolvedLabel[] = "unresolved label :";
 constexpr int kDebugFieldWidth = 24;
 
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -204,7 +199,7 @@ std::uint16_t evaluate_offset_expression(const AssemblerState& s, const char* p,
       const char* after = p;
       const long number = parse_int_radix(p, radix, &after);
       if (after == p) break;
-      value = static_cast<std::uint32_t>(static_cast<unsigned long>(number));
+      value = low32(number);
       p = after;
     }
     total = subtract ? total - value : total + value;
@@ -219,7 +214,7 @@ const char* emit_jump(AssemblerState& s, const char* ops, std::uint16_t opcode) 
   std::uint8_t* code = area_reserve(s, 4);
   if (code) bgl::put_u16(code, opcode);
   const char* p = add_label_reference(s, code ? base + 2 : kNoField, base, ops);
-  if (!p || *p != ')') s.param_error = true;
+  if (!p || *p != ')') report_fault(s);
   return p;
 }
 

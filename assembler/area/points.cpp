@@ -4,11 +4,11 @@
 #include <new>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/geometry_state.h"
-#include "assembler/area/label_state.h"
 #include "assembler/area/labels.h"
 #include "assembler/area/vectors.h"
-#include "assembler/core/command_table.h"
+#include "assembler/core/geometry_state.h"
+#include "assembler/core/keywords.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -23,7 +23,6 @@ constexpr std::int32_t kPointSize = 6;
 constexpr std::int32_t kVecPointSize = 12;  // the point and its vector
 constexpr int kAutoPointsValues = 8;
 constexpr int kMinVecPoints = 3;
-constexpr double kFixedPointOne = 65536.0;
 constexpr std::int16_t kUnit = 32767;
 
 // The reference-point record from which each instruction is cut.
@@ -65,7 +64,7 @@ const RefPointType* refpoint_type(std::uint16_t type) {
 }
 
 // Low 16 bits of a decimal integer (atol).
-std::uint16_t read_word(const char* p) { return static_cast<std::uint16_t>(static_cast<unsigned long>(parse_long(p))); }
+std::uint16_t read_word(const char* p) { return low16(parse_long(p)); }
 std::int16_t read_int16(const char* p) { return static_cast<std::int16_t>(read_word(p)); }
 
 // Makes sure the point table exists before a point list is read.
@@ -96,9 +95,9 @@ void store_point(AssemblerState& s, const ShortVector& point) {
 ShortVector read_point(AssemblerState& s, const char*& p) {
   ShortVector point;
   point.w0 = read_int16(p);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   point.w1 = read_int16(p);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   point.w2 = read_int16(p);
   p = next_word(p);
   return point;
@@ -145,7 +144,7 @@ bool point_vector(AssemblerState& s, std::uint16_t flags, const ShortVector& poi
       break;
     }
     default:
-      s.param_error = true;
+      report_fault(s);
       return false;
   }
   // U and D orient the vectors taken from the axis letters; an angle pair
@@ -158,35 +157,12 @@ bool point_vector(AssemblerState& s, std::uint16_t flags, const ShortVector& poi
 
 }  // namespace
 
-bool starts_with_letter(const char* p) {
-  return p && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'));
-}
-
-bool at_list_end(const char* p) { return !p || *p == '\0' || *p == ')'; }
-
-int lookup_option_keyword(const char* word, const OptionKeyword* table) {
-  if (!word || !table) return 0;
-  for (; table->keyword && table->keyword[0] != '\0'; ++table) {
-    if (match_keyword(word, table->keyword) == 0) return table->id;
-  }
-  return 0;
-}
-
-std::int32_t parse_scale_factor(AssemblerState& s, const char* p) {
-  double scale = parse_real(p);
-  if (scale == 0.0) {
-    report_error(s, kScaleFactorZero);
-    scale = 1.0;
-  }
-  return real_to_i32(kFixedPointOne / scale + 0.5);
-}
-
 const char* handle_refpoint(AssemblerState& s, const char* ops) {
   if (!s.area.in_area || !ops) return ops;
   std::uint8_t record[kRecordSize] = {};
   const std::uint16_t type_value = read_word(ops);
   const RefPointType* type = refpoint_type(type_value);
-  const char* p = next_operand(s, ops, 2);
+  const char* p = next_operand(s, ops, Follows::More);
 
   // The instruction's bytes are taken now, so that its label field is known;
   // they are filled once every operand has been read.
@@ -195,16 +171,16 @@ const char* handle_refpoint(AssemblerState& s, const char* ops) {
   if (type_value != 8) p = add_label_reference(s, code ? base + 2 : kNoField, base, p);
   if (type && type->scale) {
     bgl::put_i32(record + kRecScale, parse_scale_factor(s, p));
-    p = next_operand(s, p, 2);
+    p = next_operand(s, p, Follows::More);
   }
   const std::int32_t latitude = parse_latitude(p, 7);
   bgl::put_i32(record + kRecLatitude, latitude);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const std::int32_t longitude = parse_longitude(p, 0);
   bgl::put_i32(record + kRecLongitude, longitude);
   p = next_word(p);
 
-  if (s.pass_id == 6) {
+  if (s.pass_id == PassId::Section16) {
     const std::int32_t* b = s.area.bounds16;
     if (latitude > b[kBoundNorth] || latitude < b[kBoundSouth] || longitude > b[kBoundEast] ||
         longitude < b[kBoundWest]) {
@@ -242,7 +218,7 @@ const char* handle_refpoint(AssemblerState& s, const char* ops) {
       std::memcpy(code + 2, record + kRecPosition, kRecordSize - kRecPosition);
     }
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }
 
@@ -256,7 +232,7 @@ const char* handle_points(AssemblerState& s, const char* ops) {
     bgl::put_i16(head + 2, first);
   }
   begin_point_list(s, first);
-  const char* p = next_operand(s, ops, 2);
+  const char* p = next_operand(s, ops, Follows::More);
   std::int32_t count = 0;
   while (!at_list_end(p)) {
     const ShortVector point = read_point(s, p);
@@ -275,7 +251,7 @@ const char* handle_vecpoints(AssemblerState& s, const char* ops) {
   std::uint16_t flags = 0;
   if (starts_with_letter(p)) {
     flags = parse_vector_flags(s, p);
-    p = next_operand(s, p, 2);
+    p = next_operand(s, p, Follows::More);
   }
   std::uint8_t* head = area_reserve(s, kPointListHead);
   const std::int16_t first = read_int16(p);
@@ -298,7 +274,7 @@ const char* handle_vecpoints(AssemblerState& s, const char* ops) {
     ++count;
   }
   if (head) bgl::put_i16(head + 4, count);
-  if (count < kMinVecPoints || *p != ')') s.param_error = true;
+  if (count < kMinVecPoints || *p != ')') report_fault(s);
   return p;
 }
 
@@ -308,10 +284,10 @@ const char* handle_autopoints(AssemblerState& s, const char* ops) {
   if (code) bgl::put_u16(code, kAutoPointsOpcode);
   const char* p = ops;
   for (int i = 0; i < kAutoPointsValues; ++i) {
-    if (*p == ')') s.param_error = true;
+    if (*p == ')') report_fault(s);
     if (code) bgl::put_u16(code + 2 + 2 * i, read_word(p));
     p = next_word(p);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }

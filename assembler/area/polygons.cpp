@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/geometry_state.h"
-#include "assembler/area/label_state.h"
 #include "assembler/area/labels.h"
 #include "assembler/area/points.h"
 #include "assembler/area/vectors.h"
+#include "assembler/core/geometry_state.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -30,7 +30,7 @@ constexpr int kAngleOperands = 3;  // elevation, heading, distance
 constexpr int kVecPolyNumbers = 6;
 
 std::int16_t read_int16(const char* p) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned long>(parse_long(p))));
+  return static_cast<std::int16_t>(low16(parse_long(p)));
 }
 
 // Reads the vector flags when the operand at `p` is a word of letters, then
@@ -39,7 +39,7 @@ std::int16_t read_int16(const char* p) {
 std::uint16_t read_flags(AssemblerState& s, const char*& p, const char* polar_message) {
   if (!starts_with_letter(p)) return 0;
   const std::uint16_t flags = parse_vector_flags(s, p);
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   if ((flags & kFlagPolar) && polar_message) report_error(s, polar_message);
   return flags;
 }
@@ -69,9 +69,9 @@ IndexList read_index_list(AssemblerState& s, const char*& p, ListItems items, bo
     if (list.count < kMinPolygonPoints) list.first[list.count] = index;
     if (items == ListItems::Vertices) {
       std::uint8_t* item = area_reserve(s, kVertexSize);
-      p = next_operand(s, p, 2);
+      p = next_operand(s, p, Follows::More);
       const std::int16_t t1 = read_int16(p);
-      p = next_operand(s, p, 2);
+      p = next_operand(s, p, Follows::More);
       const std::int16_t t2 = read_int16(p);
       if (item) {
         bgl::put_i16(item, index);
@@ -152,7 +152,7 @@ const char* encode_plane_polygon(AssemblerState& s, const char* ops, std::uint16
   std::uint8_t* code = area_reserve(s, kPolyHead);
   if (code) bgl::put_u16(code, opcode);
   if (!computed(flags)) {
-    auto next = [&](const char* q) { return checked_vector ? next_operand(s, q, 2) : next_word(q); };
+    auto next = [&](const char* q) { return checked_vector ? next_operand(s, q, Follows::More) : next_word(q); };
     ShortVector v;
     v.w0 = read_int16(p);
     p = next(p);
@@ -192,7 +192,7 @@ const char* handle_vecpoly(AssemblerState& s, const char* ops) {
       if (code) bgl::put_i16(code + 4 + 2 * numbers, read_int16(p));
       p = next_word(p);
     }
-    if (numbers != kVecPolyNumbers) s.param_error = true;
+    if (numbers != kVecPolyNumbers) report_fault(s);
   }
   const IndexList list = read_index_list(s, p, ListItems::Indices, false);
   check_polygon_list(s, list);
@@ -232,7 +232,7 @@ const char* handle_texpolyshading(AssemblerState& s, const char* ops) {
     const ShortVector v = read_vector_operands(s, p);
     if (code) put_vector(code + 2, v);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }
 
@@ -269,13 +269,13 @@ const char* handle_vectorjump(AssemblerState& s, const char* ops) {
     if (code) {
       put_vector(code + 4, v);
       if (sum >= 1 && sum <= 3) {
-        bgl::put_u16(code + 10, static_cast<std::uint16_t>(static_cast<unsigned long>(parse_long(p))));
+        bgl::put_u16(code + 10, low16(parse_long(p)));
       } else {
         bgl::put_i32(code + 10, parse_plane_distance(p));
       }
     }
     p = next_word(p);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }

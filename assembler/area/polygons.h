@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "assembler/core/messages.h"
+
 struct AssemblerState;
 
 inline constexpr std::uint16_t kPolyOpcode = 0x003E;
@@ -19,13 +21,3 @@ const char* handle_vecpoly(AssemblerState& s, const char* ops);
 const char* handle_texpoly(AssemblerState& s, const char* ops, std::uint16_t opcode);
 const char* handle_texpolyshading(AssemblerState& s, const char* ops);
 const char* handle_vectorjump(AssemblerState& s, const char* ops);
-
-// Messages of the polygon statements.
-inline constexpr const char kNoPointsDefined[] = "No points defined in this Area";
-inline constexpr const char kPolarNotSupported[] = "Polar coordinates not supported in this command";
-inline constexpr const char kPolarNotSupportedVecPoly[] = "Polar coodrinates not supported in this command";
-inline constexpr const char kTooFewPolygonPoints[] = "Polygons must have at least 3 points";
-inline constexpr const char kMissingVectorParameter[] = "missing vector parameter";
-// A plane to be computed from points that the open block has not defined
-// (or that the point table could not keep): its vector and distance are 0.
-inline constexpr const char kPlanePointsUndefined[] = "plane points not defined, vector set to 0";

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/label_state.h"
 #include "assembler/area/labels.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -16,18 +16,17 @@ constexpr std::uint16_t kDotLineOpcode = 0x0035;
 constexpr std::uint16_t kMoveTextureOpcode = 0x0058;
 constexpr int kDotLineValues = 7;
 constexpr int kMoveTextureValues = 4;
-constexpr double kFixedPointOne = 65536.0;
 
 bool above_blank(char c) { return static_cast<unsigned char>(c) > 0x20; }
 
 // Moves to the next operand with the given check; a scan that already stands
 // on the closing parenthesis stays there, so missing operands read as 0.
-const char* step(AssemblerState& s, const char* p, int mode) {
+const char* step(AssemblerState& s, const char* p, Follows check) {
   if (*p == ')') {
-    if (mode == 2) s.param_error = true;
+    if (check == Follows::More) report_fault(s);
     return p;
   }
-  return next_operand(s, p, mode);
+  return next_operand(s, p, check);
 }
 
 // Reads `count` operands with `read`, each preceded by the check that it is
@@ -35,11 +34,11 @@ const char* step(AssemblerState& s, const char* p, int mode) {
 template <typename Read>
 const char* read_fixed_list(AssemblerState& s, const char* p, int count, Read read) {
   for (int i = 0; i < count; ++i) {
-    if (*p == ')') s.param_error = true;
+    if (*p == ')') report_fault(s);
     read(i, p);
     if (*p != ')') p = next_word(p);
   }
-  if (*p != ')') s.param_error = true;
+  if (*p != ')') report_fault(s);
   return p;
 }
 
@@ -53,11 +52,11 @@ const char* handle_ifvarrange(AssemblerState& s, const char* ops, int variant) {
   const char* p = add_label_reference(s, code ? base + 2 : kNoField, base, ops);
   for (int i = 0; i < variant; ++i) {
     const auto variable = static_cast<std::uint32_t>(parse_hex(p));
-    p = step(s, p, 2);
-    const auto low = static_cast<std::uint32_t>(static_cast<unsigned long>(parse_int_radix(p, 0)));
-    p = step(s, p, 2);
-    const auto high = static_cast<std::uint32_t>(static_cast<unsigned long>(parse_int_radix(p, 0)));
-    p = step(s, p, i + 1 < variant ? 2 : 1);
+    p = step(s, p, Follows::More);
+    const auto low = low32(parse_int_radix(p, 0));
+    p = step(s, p, Follows::More);
+    const auto high = low32(parse_int_radix(p, 0));
+    p = step(s, p, i + 1 < variant ? Follows::More : Follows::End);
     if (code) {
       std::uint8_t* test = code + 4 + 6 * i;
       bgl::put_u16(test, variable);
@@ -73,7 +72,7 @@ const char* handle_dotline(AssemblerState& s, const char* ops) {
   std::uint8_t* code = area_reserve(s, 2 + 2 * kDotLineValues);
   if (code) bgl::put_u16(code, kDotLineOpcode);
   return read_fixed_list(s, ops, kDotLineValues, [&](int i, const char* p) {
-    const auto v = static_cast<std::uint32_t>(static_cast<unsigned long>(parse_long(p)));
+    const auto v = low32(parse_long(p));
     if (code) bgl::put_u16(code + 2 + 2 * i, v);
   });
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "assembler/area/geometry_state.h"
+#include "assembler/core/geometry_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -16,8 +16,6 @@ constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kElevationLimit = 90.0;
 constexpr double kHeadingLimit = 360.0;
 constexpr std::int16_t kUnit = 32767;
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -66,7 +64,7 @@ std::int32_t parse_plane_distance(const char* p) {
 bool store_unit_vector(AssemblerState& s, ShortVector& v, const RealVector& r) {
   const double len = std::sqrt(r.y * r.y + r.x * r.x + r.z * r.z);
   if (!(std::fabs(len) > kNullVectorLimit)) {
-    s.out.printf("%s", kNullVector);
+    report_warning(s, "%s", kNullVector);
     return false;
   }
   v.w0 = to_word(r.x / len * kVectorScale);

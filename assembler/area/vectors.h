@@ -10,13 +10,10 @@
 
 #include <cstdint>
 
-struct AssemblerState;
+#include "assembler/core/geometry_state.h"
+#include "assembler/core/messages.h"
 
-struct ShortVector {
-  std::int16_t w0 = 0;
-  std::int16_t w1 = 0;
-  std::int16_t w2 = 0;
-};
+struct AssemblerState;
 
 struct RealVector {
   double x = 0.0;
@@ -35,15 +32,6 @@ inline constexpr std::uint16_t kFlagUp = 0x20;      // U
 inline constexpr std::uint16_t kFlagPolar = 0x40;   // P
 
 inline constexpr double kVectorScale = 32767.0;
-
-// Messages of the vector geometry.
-inline constexpr const char kIllegalVectorFlag[] = "Illegal vector flag";
-inline constexpr const char kDownOrUpOnly[] = "only d _OR_ u flag allowed";
-inline constexpr const char kNullVector[] = "Nullvector detected\n";  // printed, not counted
-inline constexpr const char kCorruptedPolygon[] = "corrupted polygon, check points and point list!";
-inline constexpr const char kInvalidFlagsForInstruction[] = "invalid flags/vattr for this instruction";
-inline constexpr const char kElevationOutOfRange[] = "elevation angle out of range ( -90\xF8 .. +90\xF8)";
-inline constexpr const char kHeadingOutOfRange[] = "heading angle out of range";
 
 inline RealVector to_real(const ShortVector& v) {
   return RealVector{static_cast<double>(v.w0), static_cast<double>(v.w2), static_cast<double>(v.w1)};

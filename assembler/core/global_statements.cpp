@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -27,11 +28,7 @@ constexpr std::size_t kSideValue = 161;          // int16
 constexpr std::size_t kSideRecordBounds = 163;   // 4 x int32, second coordinate group
 constexpr std::size_t kSideRecordEnd = 179;      // uint8, 0
 
-constexpr const char kSideIsSource[] = "file is the source file, not overwritten";
-constexpr const char kSideIsOutput[] = "file is the output file, not overwritten";
-constexpr const char kSideIsOpenInput[] = "file is being read, not overwritten";
-
-bool acts_once(const AssemblerState& s) { return s.pass_id == 1; }
+bool acts_once(const AssemblerState& s) { return s.pass_id == PassId::VorIls; }
 
 void put_bounds(std::uint8_t* dest, const std::int32_t bounds[4]) {
   for (int i = 0; i < 4; ++i) bgl::put_i32(dest + 4 * i, bounds[i]);
@@ -73,9 +70,9 @@ bool same_file(const char* name, const char* other) {
 // The message for a side file that would destroy a file of this run, or none.
 const char* side_file_conflict(const AssemblerState& s, const char* name) {
   if (same_file(name, s.source_path.c_str())) return kSideIsSource;
-  if (same_file(name, s.output_path)) return kSideIsOutput;
-  if (s.include_active && same_file(name, s.include_name)) return kSideIsOpenInput;
-  if (s.macro_active && same_file(name, s.macro_name)) return kSideIsOpenInput;
+  if (same_file(name, s.output_path.c_str())) return kSideIsOutput;
+  if (s.include_active && same_file(name, s.include_path.c_str())) return kSideIsOpenInput;
+  if (s.macro_active && same_file(name, s.macro_path.c_str())) return kSideIsOpenInput;
   return nullptr;
 }
 
@@ -92,9 +89,9 @@ const char* handle_header(AssemblerState& s, const char* ops) {
 
 const char* handle_latrange(AssemblerState& s, const char* ops) {
   std::int32_t first = parse_latitude(ops, 0);
-  const char* p = next_operand(s, ops, 2);
+  const char* p = next_operand(s, ops, Follows::More);
   std::int32_t second = parse_latitude(p, 0);
-  p = next_operand(s, p, 1);
+  p = next_operand(s, p, Follows::End);
   s.lat_range_high = bgl::high16(std::max(first, second));
   s.lat_range_low = bgl::high16(std::min(first, second));
   return p;
@@ -105,13 +102,13 @@ const char* handle_copyright(AssemblerState& s, const char* ops) {
   int n = copy_text_to_paren_z(s.copyright_text, ops, kCopyrightMax);
   // The check starts inside the word where the copy stopped and moves past
   // it, so an empty text, where that word is the ')' itself, fails it too.
-  return next_operand(s, ops + n, 1);
+  return next_operand(s, ops + n, Follows::End);
 }
 
 const char* handle_genincl(AssemblerState& s, const char* ops) {
   if (!acts_once(s)) return ops;
-  char name[kIncludeNameMax + 1];
-  copy_word(name, ops, kIncludeNameMax);
+  const std::string whole = word_text(ops);
+  const char* name = whole.c_str();
 
   std::array<std::uint8_t, kSideFileSize> area{};
   std::size_t ident = std::min(std::strlen(kIdentText), kSideIdentWidth);
@@ -123,9 +120,8 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
   }
   std::FILE* f = std::fopen(name, "wb");
   if (!f) {
-    s.out.printf("cannot write \"%s\"\n", name);
-    ++s.error_count;
-    s.param_error = true;
+    report_run_error(s, kCannotWriteFormat, name);
+    report_fault(s);
     return ops;
   }
 
@@ -145,9 +141,8 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
   bool written = std::fwrite(area.data(), 1, area.size(), f) == area.size();
   written = (std::fclose(f) == 0) && written;
   if (!written) {
-    s.out.printf("cannot write \"%s\"\n", name);
-    ++s.error_count;
-    s.param_error = true;
+    report_run_error(s, kCannotWriteFormat, name);
+    report_fault(s);
   }
   return p;
 }

@@ -3,18 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "assembler/core/include_path.h"
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/reader.h"
 #include "assembler/core/state.h"
 
 namespace {
-
-constexpr char kNestedInclude[] = "Nested include not allowed";
-constexpr char kIncludeInMacro[] = "INCLUDE( not allowed in a macro file";
-constexpr char kNestedMacro[] = "  -> Nested MACROs not allowed";
-constexpr char kTooManyParams[] = "  -> Too many MACRO parameters";
-constexpr char kMelseWithoutMif[] = "  -> melse without mif ..";
-constexpr char kMifendWithoutMif[] = "  -> mifend without mif ...";
 
 bool starts_with_nocase(const char* text, const char* word) {
   for (; *word; ++text, ++word) {
@@ -51,13 +46,16 @@ const char* handle_include(AssemblerState& s, const char* ops) {
     report_error(s, kIncludeInMacro);
     return ops;
   }
-  copy_word(s.include_name, ops, kIncludeNameMax);
-  std::FILE* f = open_text_input(s.include_name);
+  s.include_name = word_text(ops);
+  const char* refused = nullptr;
+  std::FILE* f = open_included_file(s, s.include_name.c_str(), s.source_path, s.include_path, refused);
   if (!f) {
-    s.out.printf("Include file \"%s\" not found\a\n", s.include_name);
-    s.param_error = true;
+    if (refused) report_warning(s, kIncludeNotReadFormat, s.include_path.c_str(), refused);
+    else report_warning(s, kIncludeNotFoundFormat, s.include_name.c_str());
+    report_fault(s);
     return ops;
   }
+  note_file_read(s.search, s.include_path);
   s.include_input = f;
   s.include_active = true;
   s.include_return_line = s.line_number;
@@ -79,13 +77,18 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
     report_error(s, kNestedMacro);
     return ops;
   }
-  copy_word(s.macro_name, ops, kMacroNameMax);
-  std::FILE* f = open_text_input(s.macro_name);
+  s.macro_name = word_text(ops);
+  const bool from_include = s.include_active && s.current_input == s.include_input;
+  const char* refused = nullptr;
+  std::FILE* f =
+      open_included_file(s, s.macro_name.c_str(), from_include ? s.include_path : s.source_path, s.macro_path, refused);
   if (!f) {
-    s.out.printf("  -> Macro file \"%s\" not found\n", s.macro_name);
-    s.param_error = true;
+    if (refused) report_warning(s, kMacroNotReadFormat, s.macro_path.c_str(), refused);
+    else report_warning(s, kMacroNotFoundFormat, s.macro_name.c_str());
+    report_fault(s);
     return ops;
   }
+  note_file_read(s.search, s.macro_path);
   s.macro_input = f;
   s.macro_active = true;
   ++s.macro_invocation;
@@ -120,7 +123,7 @@ void end_macro(AssemblerState& s) {
 
 const char* handle_mif(AssemblerState& s, const char* ops) {
   double v = parse_real(ops);
-  const char* p = next_operand(s, ops, 1);
+  const char* p = next_operand(s, ops, Follows::End);
   if (std::fabs(v) >= 0.0001) {
     ++s.mif_depth;
     return p;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 
 namespace {
@@ -15,11 +16,7 @@ constexpr double kLatitudeFactor = 1280224000.0;  // 90 degrees
 constexpr double kLongitudeFactor = 2147483647.0;  // 180 degrees
 constexpr double kAngleUnitsPerDegree = 182.0388888888889;  // 32767 / 180
 
-constexpr const char kRunwayRangeMessage[] = "runway number out of range";
-constexpr const char kRunwaySideMessage[] = "Illegal runway identifier";
-
 unsigned char uc(char c) { return static_cast<unsigned char>(c); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Whitespace as the C locale classifies it.
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -192,11 +189,11 @@ const char* skip_word(const char* p) {
 
 const char* next_word(const char* p) { return skip_blanks(skip_word(p)); }
 
-const char* next_operand(AssemblerState& s, const char* p, int mode, char c) {
+const char* next_operand(AssemblerState& s, const char* p, Follows check, char c) {
   if (!p) return nullptr;
   p = next_word(p);
-  if (mode == 1 && *p != c) s.param_error = true;
-  if (mode == 2 && *p == c) s.param_error = true;
+  if (check == Follows::End && *p != c) report_fault(s);
+  if (check == Follows::More && *p == c) report_fault(s);
   return p;
 }
 
@@ -240,6 +237,14 @@ void copy_word(char* dest, const char* p, int n) {
     for (; i < n && is_word_char(p[i]) && uc(p[i]) < 0x80; ++i) dest[i] = p[i];
   }
   dest[i] = '\0';
+}
+
+std::string word_text(const char* p) {
+  std::string word;
+  if (p) {
+    for (; is_word_char(*p) && uc(*p) < 0x80; ++p) word.push_back(*p);
+  }
+  return word;
 }
 
 namespace {
@@ -361,7 +366,7 @@ const char* parse_bounds(AssemblerState& s, const char* p, std::int32_t out[4], 
   p = next_word(p);
   std::int32_t lon2 = parse_longitude(p, 0);
   p = next_word(p);
-  if (check_close && *p != ')') s.param_error = true;
+  if (check_close && *p != ')') report_fault(s);
 
   if (lat2 > lat1) std::swap(lat1, lat2);
   if (!keep_longitude_order && lon2 > lon1) std::swap(lon1, lon2);
@@ -463,10 +468,11 @@ std::uint8_t parse_runway_number(AssemblerState& s, const char* p) {
   return static_cast<std::uint8_t>(value | side);
 }
 
-std::uint8_t* put_int24(std::uint8_t* dest, std::int32_t v) {
-  auto u = static_cast<std::uint32_t>(v);
-  dest[0] = static_cast<std::uint8_t>(u);
-  dest[1] = static_cast<std::uint8_t>(u >> 8);
-  dest[2] = static_cast<std::uint8_t>(u >> 16);
-  return dest + 3;
+std::int32_t parse_scale_factor(AssemblerState& s, const char* p) {
+  double scale = parse_real(p);
+  if (scale == 0.0) {
+    report_error(s, kScaleFactorZero);
+    scale = 1.0;
+  }
+  return real_to_i32(kFixedPointOne / scale + 0.5);
 }

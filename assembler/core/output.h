@@ -19,3 +19,6 @@ void output_band_head(AssemblerState& s);
 // Header field helpers on the in-memory BglHeader.
 void header_put_i32(AssemblerState& s, std::size_t offset, std::int32_t v);
 void header_put_i16(AssemblerState& s, std::size_t offset, std::int32_t v);
+
+// "%s-> entrys:%4d  mem:%6ld" for one section.
+void print_section_stats(AssemblerState& s, const char* label, int entries, std::int32_t bytes);

@@ -7,19 +7,20 @@
 #include <memory>
 #include <string>
 
-#include "assembler/area/area_state.h"
-#include "assembler/area/geometry_state.h"
-#include "assembler/area/label_state.h"
-#include "assembler/sections/nav_state.h"
-#include "assembler/sections/pass_store.h"
+#include "assembler/core/area_state.h"
+#include "assembler/core/diagnostics.h"
+#include "assembler/core/geometry_state.h"
+#include "assembler/core/include_path.h"
+#include "assembler/core/label_state.h"
+#include "assembler/core/nav_state.h"
+#include "assembler/core/output_observer.h"
+#include "assembler/core/pass_store.h"
+#include "assembler/core/passes.h"
 #include "common/bgl.h"
 #include "common/console.h"
 
 inline constexpr int kLineBufferSize = 10240;
-inline constexpr int kOutputPathMax = 78;
 inline constexpr int kCopyrightMax = 64;
-inline constexpr int kIncludeNameMax = 59;
-inline constexpr int kMacroNameMax = 58;
 inline constexpr int kMaxMacroParams = 30;
 inline constexpr int kMacroParamMax = 15;
 inline constexpr int kSynthBufferSize = 2048;
@@ -39,7 +40,7 @@ struct AssemblerState {
   Console& out;
 
   // running pass
-  std::int16_t pass_id = 0;
+  PassId pass_id = PassId::None;
   std::uint16_t pass_mask_a = 0;
   std::uint16_t pass_mask_b = 0;
   int line_number = 1;
@@ -50,24 +51,26 @@ struct AssemblerState {
   int error_count = 0;
   int exit_code = 0;
   bool aborted = false;  // more than kMaxErrors counted: the run ends now
+  ReportRenderer render_report = render_classic;
+  int statement_row = -1;  // keyword row of the statement being run, -1 between statements
 
   // files
   std::FILE* main_input = nullptr;
   std::FILE* current_input = nullptr;
   std::FILE* output_file = nullptr;
-  char output_path[kOutputPathMax + 1] = {};
+  std::string output_path;
   std::string source_path;  // first argument, whole, for refusing to overwrite the source
 
   // include files
   bool include_active = false;
   std::FILE* include_input = nullptr;
-  char include_name[kIncludeNameMax + 1] = {};
+  std::string include_name;  // as written in the statement
   int include_return_line = 0;
 
   // macro files
   bool macro_active = false;
   std::FILE* macro_input = nullptr;
-  char macro_name[kMacroNameMax + 1] = {};
+  std::string macro_name;  // as written in the statement
   int macro_return_line = 0;
   std::FILE* macro_return_input = nullptr;
   char macro_params[kMaxMacroParams][kMacroParamMax + 1] = {};
@@ -94,11 +97,14 @@ struct AssemblerState {
   LabelState labels;
   GeometryState geometry;
   NavState nav;
-};
 
-// Records an error of the current statement: the first message is kept,
-// every call counts.
-void report_error(AssemblerState& s, const char* message);
+  // command-line options beyond the two names, and what they collect
+  bool quiet = false;        // no banner, notice or statistics lines
+  IncludeSearch search;      // -I directories and the files read
+  std::string include_path;  // the path the include file was opened by (its name in messages)
+  std::string macro_path;    // the same for the macro file
+  std::unique_ptr<OutputObserver> listing;  // --listing: told of every statement and write
+};
 
 // True once a text input has nothing more to give: its end was read, or a
 // read failed (which would otherwise never set the end-of-file state).

@@ -2,6 +2,7 @@
 
 #include "assembler/area/labels.h"
 #include "assembler/area/points.h"
+#include "assembler/core/keywords.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "assembler/dynamic/dynamic_record.h"
@@ -19,9 +20,7 @@ constexpr OptionKeyword kObjectCodes[] = {
     {nullptr, 0},
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::uint32_t low_bits(long v) { return static_cast<std::uint32_t>(static_cast<unsigned long>(v)); }
 
 // A number is read as hex; any other word is looked up. A missing operand is
 // looked up as well (the `)` or the empty end of the text), so it is reported
@@ -40,7 +39,7 @@ const char* emit_dynamic_label(AssemblerState& s, const char* ops, std::uint8_t 
   DynamicRecord ins(s, 3);
   bgl::put_u8(ins.at(0), opcode);
   const char* p = add_label_reference(s, ins.field(1), ins.base(), ops);
-  if (!at_list_end(p)) s.param_error = true;
+  if (!at_list_end(p)) report_fault(s);
   return p;
 }
 
@@ -49,11 +48,11 @@ const char* handle_conditional_jump(AssemblerState& s, const char* ops, std::uin
   DynamicRecord ins(s, 7);
   bgl::put_u8(ins.at(0), opcode);
   const char* p = add_label_reference(s, ins.field(1), ins.base(), ops);
-  if (*p == ')') s.param_error = true;
+  if (*p == ')') report_fault(s);
   bgl::put_u16(ins.at(3), static_cast<std::uint32_t>(parse_hex(p)));
-  p = next_operand(s, p, 2);
-  bgl::put_u16(ins.at(5), low_bits(parse_long(p)));
-  return next_operand(s, p, 1);
+  p = next_operand(s, p, Follows::More);
+  bgl::put_u16(ins.at(5), low32(parse_long(p)));
+  return next_operand(s, p, Follows::End);
 }
 
 const char* handle_setcolor(AssemblerState& s, const char* ops) {
@@ -66,7 +65,7 @@ const char* handle_setcolor(AssemblerState& s, const char* ops) {
   for (; !at_list_end(p); p = next_word(p), ++read) {
     if (read < 3) bgl::put_u8(ins.at(1 + read), static_cast<std::uint32_t>(parse_hex(p)));
   }
-  if (read < 2 || read > 3) s.param_error = true;
+  if (read < 2 || read > 3) report_fault(s);
   return p;
 }
 
@@ -75,14 +74,14 @@ const char* handle_pattern(AssemblerState& s, const char* ops) {
   DynamicRecord ins(s, 8);
   bgl::put_u8(ins.at(0), 0x32);
   const char* p = add_label_reference(s, ins.field(3), ins.base(), ops);
-  if (*p == ')') s.param_error = true;
+  if (*p == ')') report_fault(s);
   bgl::put_i16(ins.at(1), object_code(s, p));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const std::uint32_t high = static_cast<std::uint32_t>(parse_hex(p)) & 0x0Fu;
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   const std::uint32_t low = static_cast<std::uint32_t>(parse_hex(p)) & 0x0Fu;
   bgl::put_u8(ins.at(7), high << 4 | low);
-  return next_operand(s, p, 1);
+  return next_operand(s, p, Follows::End);
 }
 
 const char* handle_setpos(AssemblerState& s, const char* ops) {
@@ -90,13 +89,13 @@ const char* handle_setpos(AssemblerState& s, const char* ops) {
   DynamicRecord ins(s, 19);
   bgl::put_u8(ins.at(0), 0x33);
   const char* p = ops;
-  if (*p == ')') s.param_error = true;
+  if (*p == ')') report_fault(s);
   bgl::put_i32(ins.at(3), parse_latitude(p, 7));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i32(ins.at(9), parse_longitude(p, 0));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i32(ins.at(13), real_to_i32(parse_real(p) * kAltitudeScale));
-  return next_operand(s, p, 1);
+  return next_operand(s, p, Follows::End);
 }
 
 const char* handle_latref(AssemblerState& s, const char* ops) {
@@ -105,7 +104,7 @@ const char* handle_latref(AssemblerState& s, const char* ops) {
   bgl::put_u8(ins.at(0), 0x34);
   bgl::put_u16(ins.at(1), 0);
   const char* p = ops;
-  if (*p == ')') s.param_error = true;
+  if (*p == ')') report_fault(s);
   bgl::put_i32(ins.at(3), parse_latitude(p, 7));
-  return next_operand(s, p, 1);
+  return next_operand(s, p, Follows::End);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "assembler/core/messages.h"
+
 struct AssemblerState;
 
 // JUMP(, CALL(, AWAKEN(: the opcode and one label field.
@@ -13,5 +15,3 @@ const char* handle_setcolor(AssemblerState& s, const char* ops);
 const char* handle_pattern(AssemblerState& s, const char* ops);
 const char* handle_setpos(AssemblerState& s, const char* ops);
 const char* handle_latref(AssemblerState& s, const char* ops);
-
-inline constexpr const char kInvalidObjectCode[] = "invalid object code";

@@ -1,6 +1,7 @@
 #include "assembler/dynamic/dynamic_motion.h"
 
 #include "assembler/area/points.h"
+#include "assembler/core/keywords.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "assembler/dynamic/dynamic_record.h"
@@ -17,9 +18,7 @@ constexpr OptionKeyword kGearOptions[] = {
     {nullptr, 0},
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::uint32_t low_bits(long v) { return static_cast<std::uint32_t>(static_cast<unsigned long>(v)); }
 
 int field_width(DynField f) { return f == DynField::Gear ? 1 : 2; }
 
@@ -30,7 +29,7 @@ int instruction_length(const DynLayout& layout) {
 }
 
 std::uint8_t gear_byte(AssemblerState& s, const char* p) {
-  if (is_digit(*p)) return static_cast<std::uint8_t>(low_bits(parse_long(p)));
+  if (is_digit(*p)) return static_cast<std::uint8_t>(low32(parse_long(p)));
   const int option = lookup_option_keyword(p, kGearOptions);
   if (option == 0) {
     report_error(s, kInvalidFunctionCode);
@@ -41,7 +40,7 @@ std::uint8_t gear_byte(AssemblerState& s, const char* p) {
 
 void store_field(AssemblerState& s, std::uint8_t* at, DynField f, const char* p) {
   switch (f) {
-    case DynField::Dec: bgl::put_u16(at, low_bits(parse_long(p))); break;
+    case DynField::Dec: bgl::put_u16(at, low32(parse_long(p))); break;
     case DynField::Angle: bgl::put_i16(at, parse_rounded_scaled(p)); break;
     case DynField::Accel: bgl::put_i16(at, real_to_i32(parse_real(p) * kAccelerationScale)); break;
     case DynField::Gear: bgl::put_u8(at, gear_byte(s, p)); break;
@@ -62,7 +61,7 @@ const char* emit_dynamic_fields(AssemblerState& s, const char* ops, const DynLay
     for (int i = 0; i < layout.count; ++i) {
       store_field(s, ins.at(offset), layout.fields[i], p);
       offset += field_width(layout.fields[i]);
-      p = next_operand(s, p, i + 1 < layout.count ? 2 : 1);
+      p = next_operand(s, p, i + 1 < layout.count ? Follows::More : Follows::End);
     }
     return p;
   }
@@ -73,6 +72,6 @@ const char* emit_dynamic_fields(AssemblerState& s, const char* ops, const DynLay
     store_field(s, ins.at(offset), layout.fields[read], p);
     offset += field_width(layout.fields[read]);
   }
-  if (read != layout.count) s.param_error = true;
+  if (read != layout.count) report_fault(s);
   return p;
 }

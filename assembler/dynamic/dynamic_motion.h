@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "assembler/core/messages.h"
+
 struct AssemblerState;
 
 // How one field after the opcode is read and stored.
@@ -56,5 +58,3 @@ inline constexpr DynLayout kHold{0x27, DynList::Counted, 1, {DynField::Dec}};
 // is still written at its full length, missing fields 0 and surplus
 // operands ignored.
 const char* emit_dynamic_fields(AssemblerState& s, const char* ops, const DynLayout& layout);
-
-inline constexpr const char kInvalidFunctionCode[] = "invalid function code";

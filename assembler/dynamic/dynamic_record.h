@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/label_state.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/state.h"
 
 inline constexpr int kLongestDynamicInstruction = 19;  // SETPOS(

@@ -55,7 +55,7 @@ const char* handle_rotatedcall(AssemblerState& s, const char* ops) {
     scan.next(Then::kAny);
     if (scan.at_close()) break;
   }
-  if (count != kRotatedAngles) s.param_error = true;
+  if (count != kRotatedAngles) report_fault(s);
   scan.expect_close();
   return scan.pos();
 }
@@ -121,7 +121,7 @@ const char* handle_setscalex(AssemblerState& s, const char* ops) {
   InstructionBytes code(s, 10, kSetScaleXOpcode);
   OperandScan scan(s, ops);
   scan.label(code.field(2), code.base);
-  if (scan.at_close()) s.param_error = true;  // more-follows after the label
+  if (scan.at_close()) report_fault(s);  // more-follows after the label
   for (int i = 0; i < 3; ++i) {
     code.u16(4 + 2 * i, scan.dec());
     scan.next(i < 2 ? Then::kMore : Then::kEnd);
@@ -134,7 +134,7 @@ const char* handle_setscale(AssemblerState& s, const char* ops) {
   InstructionBytes code(s, 12, kSetScaleOpcode);
   OperandScan scan(s, ops);
   scan.label(code.field(2), code.base);
-  if (scan.at_close()) s.param_error = true;  // more-follows after the label
+  if (scan.at_close()) report_fault(s);  // more-follows after the label
   for (int i = 0; i < 2; ++i) {
     code.u16(4 + 2 * i, scan.dec());
     scan.next(Then::kMore);
@@ -175,7 +175,7 @@ const char* handle_sensept(AssemblerState& s, const char* ops) {
     code.u16(6 + 2 * i, scan.dec());
     scan.next(Then::kAny);
   }
-  if (scan.at_text_end()) s.param_error = true;
+  if (scan.at_text_end()) report_fault(s);
   return scan.pos();
 }
 
@@ -193,6 +193,6 @@ const char* handle_senseborder(AssemblerState& s, const char* ops) {
     code.u16(8 + 4 * i, scan.dec());
     scan.next(Then::kAny);
   }
-  if (scan.at_text_end()) s.param_error = true;
+  if (scan.at_text_end()) report_fault(s);
   return scan.pos();
 }

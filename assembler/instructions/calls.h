@@ -3,6 +3,8 @@
 // and layer calls, the scale settings, the monitors and the sensors.
 #pragma once
 
+#include "assembler/core/messages.h"
+
 struct AssemblerState;
 
 const char* handle_rotatedcall(AssemblerState& s, const char* ops);
@@ -19,5 +21,3 @@ const char* handle_monitor3d(AssemblerState& s, const char* ops);
 // SENSEPT( and MONITORPT(.
 const char* handle_sensept(AssemblerState& s, const char* ops);
 const char* handle_senseborder(AssemblerState& s, const char* ops);
-
-inline constexpr const char kParameterCount[] = "Parameter count";

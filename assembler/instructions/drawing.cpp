@@ -51,7 +51,6 @@ constexpr std::int32_t kPaletteLength = 16;
 constexpr std::int32_t kPaletteNameField = 2;
 constexpr std::uint16_t kFullBrightness = 32767;
 
-std::uint16_t low16(long v) { return static_cast<std::uint16_t>(v); }
 
 // The scan over the operand words of one statement. An operand that stands
 // on the closing parenthesis or at the end of the text reads as 0; only the
@@ -65,7 +64,7 @@ class OperandScan {
   const char* position() const { return p_; }
   bool at_end() const { return past_paren_ || *p_ == '\0' || *p_ == ')'; }
   bool on_paren() const { return !past_paren_ && *p_ == ')'; }
-  void fail() { s_.param_error = true; }
+  void fail() { report_fault(s_); }
 
   // The word of the operand that is due, or nullptr when the list has ended.
   const char* operand() const { return at_end() ? nullptr : p_; }
@@ -161,7 +160,7 @@ void name_field(OperandScan& scan, std::uint8_t* dest) {
 }  // namespace
 
 const char* handle_hdval(AssemblerState& s, const char* ops) {
-  if (s.pass_id != 1 || !ops) return ops;
+  if (s.pass_id != PassId::VorIls || !ops) return ops;
   OperandScan scan(s, ops);
   for (int i = 0; i < bgl::kHeaderValueCount && !scan.at_end(); ++i) {
     bgl::put_u16(s.header + bgl::kHeaderValues + 2 * static_cast<std::size_t>(i), scan.field(Kind::Dec));

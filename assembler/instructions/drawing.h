@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "assembler/core/messages.h"
+
 struct AssemblerState;
 
 // HDVAL( up to eight words ): the header words at offsets 86..100, in the
@@ -37,5 +39,3 @@ const char* handle_palette(AssemblerState& s, const char* ops);
 const char* handle_bitmapmode(AssemblerState& s, const char* ops);
 const char* handle_repeatbitmap(AssemblerState& s, const char* ops);
 const char* handle_surfacetype(AssemblerState& s, const char* ops);
-
-inline constexpr const char kOutOfRangeMessage[] = "parameter out of range";

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "assembler/area/area_blocks.h"
-#include "assembler/area/label_state.h"
 #include "assembler/area/labels.h"
+#include "assembler/core/label_state.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -38,18 +38,18 @@ class OperandScan {
 
   // The position of an operand that is due now; marks it when it is missing.
   const char* due() {
-    if (at_list_end()) s_.param_error = true;
+    if (at_list_end()) report_fault(s_);
     return p_;
   }
   // Moves behind the operand the scan stands on and applies the check.
   void next(Then then) {
     if (!at_close()) p_ = next_word(p_);
-    if (then == Then::kMore && at_close()) s_.param_error = true;
-    if (then == Then::kEnd && !at_close()) s_.param_error = true;
+    if (then == Then::kMore && at_close()) report_fault(s_);
+    if (then == Then::kEnd && !at_close()) report_fault(s_);
   }
   // Marks the statement faulty unless the scan stands on ')'.
   void expect_close() {
-    if (!at_close()) s_.param_error = true;
+    if (!at_close()) report_fault(s_);
   }
 
   // Due operands of the operand kinds, each read at the scan position.
@@ -68,7 +68,6 @@ class OperandScan {
     if (!at_close() && after) p_ = after;
   }
 
-  static std::uint32_t low32(long v) { return static_cast<std::uint32_t>(static_cast<unsigned long>(v)); }
 
  private:
   AssemblerState& s_;

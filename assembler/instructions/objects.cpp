@@ -77,8 +77,8 @@ const char* handle_texrelief(AssemblerState& s, const char* ops) {
   OperandScan scan(s, ops);
   // The matrix size comes from the first two operands; read them ahead.
   const char* second = scan.at_list_end() ? scan.pos() : next_word(scan.pos());
-  const auto a = static_cast<std::uint16_t>(OperandScan::low32(parse_long(scan.pos())));
-  const auto b = static_cast<std::uint16_t>(OperandScan::low32(parse_long(second)));
+  const auto a = static_cast<std::uint16_t>(low32(parse_long(scan.pos())));
+  const auto b = static_cast<std::uint16_t>(low32(parse_long(second)));
   // (a + 1) x (b + 1) in 16 bits, taken as a count.
   const auto n = static_cast<std::uint16_t>((a + 1u) * (b + 1u));
 

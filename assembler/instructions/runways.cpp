@@ -72,7 +72,6 @@ constexpr std::uint16_t kRunwayDataOpcode = 0x0044;
 constexpr std::uint16_t kRunwayLightsOpcode = 0x0072;
 constexpr int kRunwayDataLength = 64;
 constexpr int kRunwayLightsLength = 20;
-constexpr double kFixedPointOne = 65536.0;
 
 // How an option's value word becomes its field.
 enum class Conversion {
@@ -156,8 +155,6 @@ const OptionField* find_field(const OptionField* fields, int id) {
   return nullptr;
 }
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // A side value: a leading letter chooses the sign, the rest is dec.
 std::uint32_t side_value(const char* p, bool far_rule) {
   int sign = far_rule ? 1 : -1;
@@ -166,20 +163,20 @@ std::uint32_t side_value(const char* p, bool far_rule) {
     if (right) sign = -sign;
     ++p;
   }
-  const std::uint32_t magnitude = OperandScan::low32(parse_long(p));
+  const std::uint32_t magnitude = low32(parse_long(p));
   return sign < 0 ? 0u - magnitude : magnitude;
 }
 
 std::uint32_t convert(AssemblerState& s, const char* p, Conversion conversion) {
   switch (conversion) {
-    case Conversion::kDec: return OperandScan::low32(parse_long(p));
-    case Conversion::kDecNegated: return 0u - OperandScan::low32(parse_long(p));
+    case Conversion::kDec: return low32(parse_long(p));
+    case Conversion::kDecNegated: return 0u - low32(parse_long(p));
     case Conversion::kHex: return static_cast<std::uint32_t>(parse_hex(p));
     case Conversion::kAngle: return static_cast<std::uint32_t>(parse_rounded_scaled(p));
     case Conversion::kAltitude:
       return static_cast<std::uint32_t>(real_to_i32(parse_real(p) * kFixedPointOne + 0.5));
     case Conversion::kRunwayNumber: return parse_runway_number(s, p);
-    case Conversion::kSurface: return OperandScan::low32(parse_long(p)) & 0x0Fu;
+    case Conversion::kSurface: return low32(parse_long(p)) & 0x0Fu;
     case Conversion::kSideNearRule: return side_value(p, false);
     case Conversion::kSideFarRule: return side_value(p, true);
   }
@@ -221,7 +218,7 @@ void read_options(AssemblerState& s, OperandScan& scan, InstructionBytes& code, 
     // A value due on ')' is missing. One due at the end of the text reads as
     // 0 and is left to the statement's own end rule: RUNWAYDATA( demands the
     // ')', RUNWAYLIGHTS( checks nothing there.
-    if (scan.at_close()) s.param_error = true;
+    if (scan.at_close()) report_fault(s);
     store(code, *f, convert(s, scan.pos(), f->conversion));
     scan.next(OperandScan::Then::kAny);
   }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "assembler/area/points.h"
+#include "assembler/core/keywords.h"
+#include "assembler/core/messages.h"
 
 struct AssemblerState;
 
@@ -14,6 +16,3 @@ inline constexpr int kRunwayOptionRows = 37;
 inline constexpr int kRunwayLightOptionRows = 15;
 extern const OptionKeyword runway_options[kRunwayOptionRows + 1];
 extern const OptionKeyword runway_light_options[kRunwayLightOptionRows + 1];
-
-inline constexpr const char kInvalidRunwayParameter[] = "invalid runway parameter";
-inline constexpr const char kInvalidLightParameter[] = "invalid parameter";

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::int16_t kAtisPass = 8;
 constexpr std::size_t kAtisHeadSize = 16;
 // A statement is refused unless more than this much of the record store is free.
 constexpr std::int32_t kAtisStoreReserve = 256;
@@ -57,11 +56,11 @@ void begin_atis_pass(AssemblerState& s) {
 }
 
 const char* handle_atis(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kAtisPass || !s.nav.atis_buffer) return ops;
+  if (s.pass_id != PassId::Atis || !s.nav.atis_buffer) return ops;
   PassStore& st = s.store;
   if (st.entry_count >= kMaxPassEntries ||
       st.record_bytes + kAtisStoreReserve >= static_cast<std::int32_t>(kRecordStoreSize)) {
-    s.out.printf("%s\n", kAtisOverflow);
+    report_warning(s, "%s", kAtisOverflow);
     return ops;
   }
 
@@ -70,17 +69,17 @@ const char* handle_atis(AssemblerState& s, const char* ops) {
   head[0] = 4;
   const auto op1 = static_cast<std::int16_t>(parse_long(p));
   head[9] = static_cast<std::uint8_t>(op1 / 2);
-  p = next_operand(s, p, 2);
-  put_int24(head + 3, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(head + 6, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(head + 3, parse_latitude(p, 8));
+  p = next_operand(s, p, Follows::More);
+  bgl::put_int24(head + 6, parse_longitude(p, 8));
+  p = next_operand(s, p, Follows::More);
   bgl::put_u16(head + 1, parse_freq_bcd(p));
   for (int i = 0; i < 4; ++i) {
-    p = next_operand(s, p, 2);
+    p = next_operand(s, p, Follows::More);
     head[12 + i] = parse_runway_number(s, p);
   }
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
 
   const AtisEncoding message = encode_atis_message(s, p);
   // a message that fills the buffer exactly is already one character too long
@@ -88,7 +87,7 @@ const char* handle_atis(AssemblerState& s, const char* ops) {
 
   const std::size_t length = kAtisHeadSize + message.stored;
   if (length > st.free_bytes()) {
-    s.out.printf("%s\n", kAtisOverflow);
+    report_warning(s, "%s", kAtisOverflow);
     return p;
   }
   bgl::put_u16(head + 10, static_cast<std::uint32_t>(length));

@@ -4,11 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-struct AssemblerState;
+#include "assembler/core/messages.h"
 
-inline constexpr const char kAtisOverflow[] = "ATIS -> Table overflow";
-inline constexpr const char kAtisTooLong[] = "message too long !";
-inline constexpr const char kAtisNoBuffer[] = "no ATIS buffer space";
+struct AssemblerState;
 
 const char* handle_atis(AssemblerState& s, const char* ops);
 void begin_atis_pass(AssemblerState& s);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::int16_t kMenuPass = 7;
 constexpr std::size_t kGroupRecordSize = 28;
 constexpr std::size_t kEntryHeadSize = 27;
 
@@ -27,23 +26,23 @@ const char* write_menu_entry(AssemblerState& s, const char* p) {
   std::uint8_t head[kEntryHeadSize] = {};
   head[0] = bgl::kMenuEntryTag;
   bgl::put_i32(head + 3, parse_latitude(p, 0));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i32(head + 7, parse_longitude(p, 0));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i32(head + 11, real_to_i32(parse_real(p) * 256.0 + 0.5));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i16(head + 15, parse_rounded_scaled(p));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_u16(head + 17, parse_freq_bcd(p));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_u16(head + 19, parse_freq_bcd(p));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i16(head + 21, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_u16(head + 23, parse_freq_bcd(p));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
   bgl::put_i16(head + 25, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
+  p = next_operand(s, p, Follows::More);
 
   char text[kMenuEntryTextMax + 1] = {};
   const int v = std::min(copy_text_to_paren(text, p, kMenuEntryTextMax), kMenuEntryTextMax);
@@ -57,7 +56,7 @@ const char* write_menu_entry(AssemblerState& s, const char* p) {
 }  // namespace
 
 const char* handle_menu(AssemblerState& s, const char* ops, int mode) {
-  if (s.pass_id != kMenuPass) return ops;
+  if (s.pass_id != PassId::Menu) return ops;
   NavState& nav = s.nav;
   const bool is_entry = mode == 2;
   if (is_entry != (nav.menu_state == 1)) {

@@ -1,9 +1,9 @@
 // The scenery menu (section 11).
 #pragma once
 
-struct AssemblerState;
+#include "assembler/core/messages.h"
 
-inline constexpr const char kMenuSequenceError[] = "Sequence Error in Scenery Menu";
+struct AssemblerState;
 
 inline constexpr int kMenuTitleWidth = 20;
 inline constexpr int kMenuEntryTextMax = 40;

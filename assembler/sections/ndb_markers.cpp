@@ -2,27 +2,22 @@
 
 #include <cstring>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
+#include "assembler/core/pass_store.h"
 #include "assembler/core/state.h"
-#include "assembler/sections/pass_store.h"
+#include "assembler/sections/record_fields.h"
 #include "common/bgl.h"
 
 namespace {
 
-constexpr char kMissingParen[] = "missing ')'";
 constexpr char kNdbLabel[] = "NDB     ";
 constexpr char kMarkersLabel[] = "Sect.16 ";
-
-constexpr std::int16_t kNdbPass = 5;
-constexpr std::int16_t kMarkersPass = 6;
 
 constexpr std::uint8_t kNdbKind = 1;
 constexpr std::uint8_t kMarkerKind = 4;  // entry kind of all three marker statements
 constexpr std::uint8_t kLandMeKind = 7;
 
-constexpr std::size_t kMarkerRecordSize = 11;
-constexpr std::size_t kLandMeRecordSize = 55;
-constexpr int kLandMeTextWidth = 30;
 
 // The pass stops gathering records before `record_bytes` reaches this.
 constexpr std::int32_t kRecordBytesLimit = 60000;
@@ -42,36 +37,19 @@ void store_record(AssemblerState& s, const std::uint8_t* rec, std::size_t length
 
 char* text_at(std::uint8_t* rec, std::size_t offset) { return reinterpret_cast<char*>(rec + offset); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A real distance in 1/256 units, truncated toward zero.
-std::int32_t parse_scaled_256(const char* p) { return real_to_i32(parse_real(p) * 256.0); }
-
 }  // namespace
 
 const char* handle_ndb(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kNdbPass || !has_room(s, bgl::kNdbRecordSize)) return ops;
+  if (s.pass_id != PassId::Ndb || !has_room(s, bgl::kNdbRecordSize)) return ops;
   std::uint8_t rec[bgl::kNdbRecordSize] = {};
-  rec[0] = 4;
+  rec[kRecordTag] = kNdbTag;
   // 385.5 -> 0x0385 and 5: the digits as hex, the tenth in its own byte
-  bgl::put_i16(rec + 1, parse_hex(ops));
+  bgl::put_i16(rec + kNdbFrequency, parse_hex(ops));
   const char* q = ops;
   while (is_digit(*q)) ++q;
-  if (*q == '.') rec[3] = static_cast<std::uint8_t>(q[1] & 0x0F);
+  if (*q == '.') rec[kNdbFrequencyTenths] = static_cast<std::uint8_t>(q[1] & 0x0F);
 
-  const char* p = next_operand(s, ops, 2);
-  rec[12] = static_cast<std::uint8_t>(parse_long(p));
-  p = next_operand(s, p, 2);
-  copy_text_field(text_at(rec, 13), p, 5);
-  p = next_operand(s, p, 2);
-  copy_text_field(text_at(rec, 18), p, 24);
-  p = next_operand(s, p, 2);
-  put_int24(rec + 4, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 7, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
-  bgl::put_i16(rec + 10, static_cast<std::int32_t>(parse_long(p)));
+  const char* p = read_fields(s, next_operand(s, ops, Follows::More), rec, kNdbFields);
   p = next_word(p);
   if (*p != ')') report_error(s, kMissingParen);
 
@@ -80,47 +58,29 @@ const char* handle_ndb(AssemblerState& s, const char* ops) {
 }
 
 const char* handle_marker(AssemblerState& s, const char* ops, int marker_kind) {
-  if (s.pass_id != kMarkersPass || !has_room(s, kMarkerRecordSize)) return ops;
+  if (s.pass_id != PassId::Section16 || !has_room(s, kMarkerRecordSize)) return ops;
   std::uint8_t rec[kMarkerRecordSize] = {};
-  rec[0] = static_cast<std::uint8_t>(marker_kind);
-  rec[1] = kMarkerRecordSize;
-  put_int24(rec + 2, parse_latitude(ops, 8));
-  const char* p = next_operand(s, ops, 2);
-  put_int24(rec + 5, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
-  bgl::put_i16(rec + 8, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 1);
+  rec[kRecordTag] = static_cast<std::uint8_t>(marker_kind);
+  rec[kRecordLength] = kMarkerRecordSize;
+  const char* p = read_fields(s, ops, rec, kMarkerFields);
+  p = next_operand(s, p, Follows::End);
 
   store_record(s, rec, sizeof rec, kMarkerKind);
   return p;
 }
 
 const char* handle_landme(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kMarkersPass || !has_room(s, kLandMeRecordSize)) return ops;
+  if (s.pass_id != PassId::Section16 || !has_room(s, kLandMeRecordSize)) return ops;
   std::uint8_t rec[kLandMeRecordSize] = {};
-  rec[0] = kLandMeKind;
-  rec[1] = kLandMeRecordSize;
-  put_int24(rec + 2, parse_latitude(ops, 8));
-  const char* p = next_operand(s, ops, 2);
-  put_int24(rec + 5, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 8, parse_scaled_256(p));
-  p = next_operand(s, p, 2);
-  rec[53] = parse_runway_number(s, p);
-  p = next_operand(s, p, 2);
-  put_int24(rec + 11, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 14, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 17, parse_scaled_256(p));
-  p = next_operand(s, p, 2);
-  rec[54] = parse_runway_number(s, p);
+  rec[kRecordTag] = kLandMeKind;
+  rec[kRecordLength] = kLandMeRecordSize;
+  const char* p = read_fields(s, ops, rec, kLandMeFields);
 
   // The text runs to ")" and needs a blank before it, like a last operand.
-  p = next_operand(s, p, 2);
-  if (!is_letter(*p)) s.param_error = true;
-  int text_length = copy_text_to_paren(text_at(rec, 22), p, kLandMeTextWidth);
-  p = next_operand(s, p + text_length, 1);
+  p = next_operand(s, p, Follows::More);
+  if (!is_letter(*p)) report_fault(s);
+  int text_length = copy_text_to_paren(text_at(rec, kLandMeTextOffset), p, kLandMeTextWidth);
+  p = next_operand(s, p + text_length, Follows::End);
 
   store_record(s, rec, sizeof rec, kLandMeKind);
   return p;

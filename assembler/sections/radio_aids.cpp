@@ -1,71 +1,24 @@
 #include "assembler/sections/radio_aids.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <numbers>
 
-#include "assembler/core/driver_stats.h"
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
+#include "assembler/sections/record_fields.h"
 #include "common/bgl.h"
 
 namespace {
 
-constexpr char kVorOverflow[] = "VOR -> Table overflow\a";
-constexpr char kIlsOverflow[] = "ILS -> Table overflow\a";
-constexpr char kNoFrequencyTable[] = "no space for frequency entry table";
 constexpr char kStatsLabel[] = "VOR/ILS ";
 
-constexpr std::int16_t kRadioAidPass = 1;
 constexpr std::uint8_t kRadioAidKind = 4;
 constexpr std::uint8_t kVorTag = 4;
 constexpr std::uint8_t kIlsTag = 5;
-// sin(glide slope) is stored scaled by this factor
-constexpr double kGlideSlopeScale = 131068.0;
-
-char* text_at(std::uint8_t* rec, std::size_t offset) { return reinterpret_cast<char*>(rec + offset); }
-
-// Operands 2 to 10, common to both records; `p` is at operand 1 and the
-// result is at operand 10.
-const char* parse_station(AssemblerState& s, const char* p, std::uint8_t* rec) {
-  p = next_operand(s, p, 2);
-  bgl::put_u8(rec + 1, static_cast<std::uint32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
-  bgl::put_u8(rec + 4, static_cast<std::uint32_t>(parse_hex(p)));
-  p = next_operand(s, p, 2);
-  bgl::put_i16(rec + 2, parse_rounded_scaled(p));
-  p = next_operand(s, p, 2);
-  copy_text_field(text_at(rec, 15), p, 5);
-  p = next_operand(s, p, 2);
-  copy_text_field(text_at(rec, 20), p, 24);
-  p = next_operand(s, p, 2);
-  put_int24(rec + 5, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 8, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
-  bgl::put_i16(rec + 11, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
-  bgl::put_i16(rec + 13, parse_rounded_scaled(p));
-  return p;
-}
-
-// Operands 11 to 14 of an ILS; `p` is at operand 10, the result at operand 14.
-const char* parse_ils_extra(AssemblerState& s, const char* p, std::uint8_t* rec) {
-  p = next_operand(s, p, 2);
-  put_int24(rec + 44, parse_latitude(p, 8));
-  p = next_operand(s, p, 2);
-  put_int24(rec + 47, parse_longitude(p, 8));
-  p = next_operand(s, p, 2);
-  bgl::put_i16(rec + 50, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2);
-  double slope = std::sin(parse_real(p) * std::numbers::pi / 180.0) * kGlideSlopeScale;
-  bgl::put_i16(rec + 52, real_to_i32(slope));
-  return p;
-}
 
 // Counts the record, then keeps it with its entry unless the table or the
 // store is full; a full one prints the overflow line and drops the record.
@@ -74,7 +27,7 @@ void keep_radio_aid(AssemblerState& s, const std::uint8_t* rec, std::size_t leng
   PassStore& st = s.store;
   st.record_bytes += static_cast<std::int32_t>(length);
   if (st.entry_count >= kMaxPassEntries || st.free_bytes() < length) {
-    s.out.printf("%s\n", overflow);
+    report_warning(s, "%s", overflow);
     return;
   }
   std::memcpy(st.next_record(), rec, length);
@@ -84,19 +37,19 @@ void keep_radio_aid(AssemblerState& s, const std::uint8_t* rec, std::size_t leng
 }
 
 const char* handle_radio_aid(AssemblerState& s, const char* ops, bool ils) {
-  if (s.pass_id != kRadioAidPass) return ops;
+  if (s.pass_id != PassId::VorIls) return ops;
   std::uint8_t rec[bgl::kIlsRecordSize] = {};
-  rec[0] = ils ? kIlsTag : kVorTag;
+  rec[kRecordTag] = ils ? kIlsTag : kVorTag;
   std::uint16_t freq = parse_freq_hundredths(ops);
-  const char* p = parse_station(s, ops, rec);
-  if (ils) p = parse_ils_extra(s, p, rec);
-  p = next_operand(s, p, 1);
+  const char* p = read_fields(s, next_operand(s, ops, Follows::More), rec, kStationFields);
+  if (ils) p = read_fields(s, next_operand(s, p, Follows::More), rec, kIlsExtraFields);
+  p = next_operand(s, p, Follows::End);
   keep_radio_aid(s, rec, ils ? bgl::kIlsRecordSize : bgl::kVorRecordSize, freq, ils ? kIlsOverflow : kVorOverflow);
   return p;
 }
 
 std::size_t radio_record_length(const std::uint8_t* rec) {
-  return rec[0] == kIlsTag ? bgl::kIlsRecordSize : bgl::kVorRecordSize;
+  return rec[kRecordTag] == kIlsTag ? bgl::kIlsRecordSize : bgl::kVorRecordSize;
 }
 
 }  // namespace
@@ -122,7 +75,7 @@ void write_vor_ils_section(AssemblerState& s, std::int32_t section_start) {
   header_put_i16(s, bgl::kLastFreqIndex, last);
   // The indexes print as signed ints, so a negative first index shows as
   // FFFFFFxx rather than as the 16-bit word the header holds.
-  s.out.printf("frq: %04ld ... %04ld  first %03X  last %03X\n", static_cast<long>(smallest),
+  if (!s.quiet) s.out.printf("frq: %04ld ... %04ld  first %03X  last %03X\n", static_cast<long>(smallest),
                static_cast<long>(largest), static_cast<unsigned>(static_cast<int>(first)),
                static_cast<unsigned>(static_cast<int>(last)));
 
@@ -134,11 +87,7 @@ void write_vor_ils_section(AssemblerState& s, std::int32_t section_start) {
   std::unique_ptr<std::uint8_t[]> index(new (std::nothrow) std::uint8_t[index_size]());
   if (!index) {
     // Counted and shown here, so that no later statement is reported with it.
-    report_error(s, kNoFrequencyTable);
-    s.out.printf("%s\n", kNoFrequencyTable);
-    s.exit_code = 1;
-    s.param_error = false;
-    s.error_message = nullptr;
+    report_run_error(s, "%s", kNoFrequencyTable);
     return;
   }
   for (std::size_t i = 0; i < n; ++i) index[i * bgl::kFreqIndexEntrySize] = bgl::kFreqIndexTag;

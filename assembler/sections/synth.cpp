@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "assembler/core/driver_stats.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr std::int16_t kSynthPass = 3;
 constexpr std::uint8_t kBlockTag = 4;
 constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(kRecordStoreSize);
 
@@ -35,14 +33,14 @@ int entries_of_group(const PassStore& st, std::uint8_t group) {
 }  // namespace
 
 const char* handle_synth(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kSynthPass) return ops;
+  if (s.pass_id != PassId::Synth) return ops;
   PassStore& st = s.store;
   const char* p = ops;
   // the group is the low 8 bits of the operand
   const auto group = static_cast<std::uint8_t>(parse_long(p));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   const auto key = static_cast<std::int16_t>(parse_long(p));
-  p = next_operand(s, p, 1, '\0');
+  p = next_operand(s, p, Follows::End, '\0');
 
   if (st.record_bytes != 0) end_block_list(st);
   if (st.entry_count >= kMaxPassEntries || st.record_bytes + static_cast<std::int32_t>(bgl::kSynthIndexEntrySize) >= kStoreSize) {
@@ -67,7 +65,7 @@ const char* handle_synth(AssemblerState& s, const char* ops) {
 }
 
 const char* handle_block(AssemblerState& s, const char* ops) {
-  if (s.pass_id != kSynthPass) return ops;
+  if (s.pass_id != PassId::Synth) return ops;
   PassStore& st = s.store;
   // a full store drops the block without a message
   if (st.record_bytes + static_cast<std::int32_t>(bgl::kSynthBlockSize) >= kStoreSize) return ops;
@@ -75,14 +73,14 @@ const char* handle_block(AssemblerState& s, const char* ops) {
   const char* p = ops;
   record[0] = kBlockTag;
   bgl::put_i16(record + 1, static_cast<std::int32_t>(parse_long(p)));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   record[3] = static_cast<std::uint8_t>(parse_hex(p));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   record[4] = static_cast<std::uint8_t>(parse_hex(p));
-  p = next_operand(s, p, 2, '\0');
+  p = next_operand(s, p, Follows::More, '\0');
   bgl::put_i16(record + 5, parse_hex(p));
-  p = next_operand(s, p, 2, '\0');
-  put_int24(record + 7, real_to_i32(parse_real(p) * 256.0));
+  p = next_operand(s, p, Follows::More, '\0');
+  bgl::put_int24(record + 7, real_to_i32(parse_real(p) * 256.0));
   st.record_pos += bgl::kSynthBlockSize;
   st.record_bytes += static_cast<std::int32_t>(bgl::kSynthBlockSize);
   return p;

@@ -1,11 +1,9 @@
 // Synthetic scenery blocks (sections 1 to 6).
 #pragma once
 
-struct AssemblerState;
+#include "assembler/core/messages.h"
 
-inline constexpr const char kSynthOverflow[] = "Synth -> Table overflow";
-inline constexpr const char kSynthBadGroup[] = "Synth group must be 1 to 6";
-inline constexpr const char kSynthGroupFull[] = "Synth -> group index overflow";
+struct AssemblerState;
 
 inline constexpr int kSynthGroups = 6;
 // Index entries of one group that fit synth_buffer: 7 x 292 + 1 <= 2048.

@@ -1,6 +1,5 @@
 #include "assembler/sections/visual_dynamic.h"
 
-#include "assembler/core/driver_stats.h"
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"

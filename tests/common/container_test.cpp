@@ -56,4 +56,18 @@ TEST(Container, LatBandEntryAndFrequencyIndex) {
   EXPECT_EQ(bgl::high16(-1), -1);
 }
 
+TEST(Container, PutInt24StoresLowBytesFirst) {
+  std::uint8_t buf[5] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+  bgl::put_int24(buf, 0x12345678);
+  EXPECT_EQ(buf[0], 0x78);
+  EXPECT_EQ(buf[1], 0x56);
+  EXPECT_EQ(buf[2], 0x34);
+  EXPECT_EQ(buf[3], 0xAA);
+  bgl::put_int24(buf + 1, -2);
+  EXPECT_EQ(buf[1], 0xFE);
+  EXPECT_EQ(buf[2], 0xFF);
+  EXPECT_EQ(buf[3], 0xFF);
+  EXPECT_EQ(buf[4], 0xAA);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // blocks come back as raw lines and problems.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,18 @@ TEST(BlockDisassembler, RawDataComesBackRawOnlyWhereNoStatementWritesIt) {
   }
 }
 
+// An opcode of no statement is noted where it stands; raw data in a source
+// writes such bytes too, so they are no damage.
+TEST(BlockDisassembler, UnknownOpcodesAreNotedButAreNoDamage) {
+  const BlockDisassembly d = round_trip({AreaKind::Visual, kVisualOpen, "DOT( 1 2 3 )\nDBX( 99 00 )"});
+  ASSERT_EQ(d.problems.size(), 1u);
+  EXPECT_EQ(d.problems[0].offset, 20u);
+  EXPECT_EQ(d.problems[0].message, "unknown opcode 0x0099");
+  EXPECT_FALSE(d.problems[0].damage);
+  EXPECT_EQ(d.lines[2].comment, "unknown opcode 0x0099");
+  EXPECT_TRUE(d.lines[2].raw);
+}
+
 // Statements that a block kind does not take are raw in that kind.
 TEST(BlockDisassembler, InstructionsOfOtherPassesAreRawInTheirBlock) {
   const std::string dbx = "DBX( 37 00 01 00 02 00 03 00 )";  // the bytes of DOT( 1 2 3 )
@@ -241,6 +254,7 @@ TEST(BlockDisassembler, CutInstructionIsReportedWithItsOffset) {
   ASSERT_EQ(d.problems.size(), 1u);
   EXPECT_EQ(d.problems[0].offset, 20u);
   EXPECT_EQ(d.problems[0].message, "DOT cut by the block end");
+  EXPECT_TRUE(d.problems[0].damage);
   EXPECT_EQ(d.lines[1].statement, "DOT( 1 2 3 )");
   const std::vector<std::uint8_t> again = reassemble(AreaKind::Visual, d);
   EXPECT_EQ(hex(again), hex(block));
@@ -261,3 +275,56 @@ TEST(BlockDisassembler, PointListsAndPolygonsGiveTheGeometry) {
 }
 
 }  // namespace
+
+// Bytes that no assembler wrote behind a header that a statement writes:
+// random byte code, random instruction words with random fields. Whatever
+// decodes, the lines give the bytes back.
+TEST(BlockDisassembler, RandomByteCodeBehindAHeaderComesBackByteForByte) {
+  std::mt19937 rng(7);
+  const struct {
+    AreaKind kind;
+    const char* open;
+  } kinds[] = {{AreaKind::Visual, kVisualOpen}, {AreaKind::Area16, kArea16Open}, {AreaKind::Dynamic, kDynamicOpen}};
+  for (const auto& k : kinds) {
+    const std::vector<std::uint8_t> header = assemble_block(k.kind, k.open, "");
+    ASSERT_FALSE(header.empty());
+    for (int round = 0; round < 30; ++round) {
+      std::vector<std::uint8_t> block = header;
+      const int n = std::uniform_int_distribution<int>(0, 120)(rng);
+      for (int i = 0; i < n; ++i) {
+        // Mostly small values, so that opcodes of the tables come up often.
+        const int v = std::uniform_int_distribution<int>(0, 255)(rng);
+        block.push_back(static_cast<std::uint8_t>(v < 160 ? v % 0x84 : v < 200 ? 0 : v));
+      }
+      const std::size_t length_field = k.kind == AreaKind::Visual ? 10 : k.kind == AreaKind::Area16 ? 1 : 9;
+      const std::size_t bias = k.kind == AreaKind::Dynamic ? 11 : 0;
+      bgl::put_u16(block.data() + length_field, static_cast<std::uint32_t>(block.size() - bias));
+      const BlockDisassembly d = disassemble_block(block, k.kind);
+      EXPECT_EQ(hex(reassemble(k.kind, d)), hex(block)) << block_source(d);
+    }
+  }
+}
+
+// A statement keeps the errors the assembler counts for it, so the
+// disassembly tells them, and none takes the run past the error limit.
+TEST(BlockDisassembler, CountedErrorsStayWithinTheBudget) {
+  // No points defined, three indices out of range: four errors.
+  const std::vector<std::uint8_t> block = assemble_block(AreaKind::Visual, kVisualOpen, "POLY( 0 1 0 0 5 6 7 )");
+  const BlockDisassembly kept = disassemble_block(block, AreaKind::Visual);
+  EXPECT_EQ(kept.errors, 4);
+  EXPECT_EQ(raw_lines(kept), 0);
+  const BlockDisassembly tight = disassemble_block(block, AreaKind::Visual, 3);
+  EXPECT_EQ(tight.errors, 0);
+  EXPECT_EQ(hex(reassemble(AreaKind::Visual, tight)), hex(block));
+
+  // Raw words that read as a polygon of 40 undefined points stay raw.
+  std::string words = "DWX( 3E 28 0 0 0 0 0";
+  for (int i = 0; i < 40; ++i) words += " 7";
+  const BlockDisassembly d = round_trip({AreaKind::Visual, kVisualOpen, words + " )"});
+  EXPECT_LE(d.errors, kAssemblerErrorLimit);
+  EXPECT_GT(raw_lines(d), 0);
+
+  // The errors of the header count too.
+  EXPECT_EQ(round_trip({AreaKind::Visual, "AREA( 7 N1 E1 0 )", ""}).errors, 2);
+  EXPECT_EQ(round_trip({AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 N46.5 N46 E8 E7 )", ""}).errors, 1);
+}

@@ -35,6 +35,13 @@ inline SourceForm source_of(const std::vector<std::uint8_t>& bgl, const tordump:
   s.inexpressible = tordump::write_source(tordump::decode_bgl(bgl, "in.bgl"), o, out, notes);
   s.text = out.text();
   s.notes = notes.text();
+  // The program keeps only the bytes and decodes each block as it writes it:
+  // the same source.
+  Console lazy_out, lazy_notes;
+  tordump::DecodeOptions lazy;
+  lazy.keep_decoded = false;
+  tordump::write_source(tordump::decode_bgl(bgl, "in.bgl", lazy), o, lazy_out, lazy_notes);
+  EXPECT_EQ(lazy_out.text(), s.text);
   return s;
 }
 

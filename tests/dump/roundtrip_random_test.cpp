@@ -9,11 +9,13 @@
 
 #include "dump/block_disassembler.h"
 #include "dump/block_roundtrip.h"
+#include "dump/round_trip.h"
 #include "dump/source_generator.h"
 
 namespace {
 
 constexpr int kBlocksPerRun = 300;
+constexpr int kFilesPerRun = 200;
 constexpr std::uint32_t kDefaultSeed = 20270102;
 
 // TORDUMP_SEED=n replays another run.
@@ -50,6 +52,28 @@ TEST(RandomRoundTrip, GeneratedBlocksReassembleToTheSameBytes) {
     ++compared;
   }
   EXPECT_GT(compared, kBlocksPerRun / 2);
+}
+
+// Whole files: their source form assembles to the identical file.
+TEST(RandomRoundTrip, GeneratedFilesReassembleFromTheirSourceForm) {
+  const std::uint32_t s = seed();
+  SCOPED_TRACE("TORDUMP_SEED=" + std::to_string(s));
+  source_generator::Generator generator(s + 1);
+  int compared = 0;
+  for (int i = 0; i < kFilesPerRun && !HasFailure(); ++i) {
+    const std::string source = generator.file();
+    const AsmResult r = assemble(source);
+    if (aborted(r) || r.bgl.empty()) continue;
+    const dump_test::SourceForm form = dump_test::source_of(r.bgl);
+    EXPECT_EQ(form.inexpressible, 0) << form.notes << source;
+    const AsmResult again = assemble(form.text);
+    EXPECT_EQ(hex(again.bgl), hex(r.bgl)) << source << "--- source form:\n" << form.text;
+    if (!has_raw_statements(source)) {
+      EXPECT_EQ(form.text.find("DBX("), std::string::npos) << source << "--- source form:\n" << form.text;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, kFilesPerRun / 2);
 }
 
 }  // namespace

@@ -35,17 +35,39 @@ TEST(SourceForm, RecordsRoundTrip) {
   for (const char* src : kSources) expect_round_trip(assemble(src).bgl, src);
 }
 
+// Section 9 is written in chunks: its band entry carries the LATRANGE( in
+// force when the store first held 30,000 bytes, the other sections the last
+// one of the source.
+TEST(SourceForm, LatitudeRangeOfAVisualSectionWrittenInChunks) {
+  std::string block = "AREA( 5 N47:30 E8:33 40 )\n";
+  for (int i = 0; i < 5000; ++i) block += "RETURN\n";
+  block += "ENDA\n";
+  const std::string src = "HEADER( 1 N1 S1 E1 W1 )\nLATRANGE( N10 N20 )\n" + block + block + block + block +
+                          "VOR( 113.50 1 1F 0 TVX My_VOR N47 E8 400 2 )\nLATRANGE( N40 N50 )\n";
+  const auto bgl = assemble(src).bgl;
+  ASSERT_NE(file_i16(bgl, static_cast<std::size_t>(file_i32(bgl, 58)) + 1),
+            file_i16(bgl, static_cast<std::size_t>(file_i32(bgl, 18)) + 5 + 1 + 1))
+      << "the two band entries differ";
+  expect_round_trip(bgl, "four visual blocks of 10,012 bytes");
+}
+
 TEST(SourceForm, WhatNoStatementWritesIsACommentWithItsOffset) {
   auto bgl = assemble("HEADER( 1 N1 S1 E1 W1 )\nOM( N47:30 E8:42 1400 )\n").bgl;
   ASSERT_GT(bgl.size(), 200u);
   const std::int32_t sec16 = file_i32(bgl, 102);
   bgl[static_cast<std::size_t>(sec16) + 10 + 10] = 7;  // the marker's reserved byte
+  std::swap_ranges(bgl.begin() + 2, bgl.begin() + 6, bgl.begin() + 6);  // south of north
   const auto s = source_of(bgl);
-  EXPECT_EQ(s.inexpressible, 1);
-  char where[32];
-  std::snprintf(where, sizeof where, "offset 0x%08X", static_cast<unsigned>(sec16 + 10));
-  EXPECT_NE(s.text.find(std::string("; tordump: ") + where), std::string::npos) << s.text;
-  EXPECT_NE(s.notes.find(where), std::string::npos) << s.notes;
+  EXPECT_EQ(s.inexpressible, 2);
+  for (std::uint32_t offset : {2u, static_cast<std::uint32_t>(sec16 + 10)}) {
+    char where[32];
+    std::snprintf(where, sizeof where, "offset 0x%08X", offset);
+    EXPECT_NE(s.text.find(std::string("; tordump: ") + where), std::string::npos) << s.text;
+    EXPECT_NE(s.notes.find(where), std::string::npos) << s.notes;
+  }
+  // the comments open no parenthesis that would swallow the statements after them
+  const auto again = assemble(s.text + "NDB( 385 1 TV NDB N47:31 E8:30 150 )\n").bgl;
+  EXPECT_NE(file_i32(again, 78), 0) << s.text;
 }
 
 }  // namespace

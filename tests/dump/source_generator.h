@@ -5,7 +5,7 @@
 // Each row names a statement, the block kinds it is written in and its
 // operands as a pattern of operand letters; a group in brackets repeats
 // 0 to 4 times:
-//   d decimal   b small decimal   h hexadecimal   i integer (0x, octal)
+//   d decimal   b small decimal   m matrix size   h hexadecimal   i integer (0x, octal)
 //   a angle     r real            p percentage    s scale
 //   l label     y latitude        x longitude     n file name
 //   g gear      o object code     f vector flags  e runway option pair
@@ -55,7 +55,7 @@ inline constexpr Row kRows[] = {
     {"SETSCALEX(", "lddd", V},        {"SETSCALE(", "ldds", V},          {"MONITOR3D(", "ld[d]", V},
     {"SENSEPT(", "l[d]", V},          {"SENSEBORDER(", "l[dd]", V | S},  {"BUILDING(", "ddddddhh", V},
     {"LIFT(", "hadd", V},             {"SMOOTHING(", "d", V},            {"SETELEVATION(", "r", S},
-    {"TEXRELIEF(", "bbdddd[bbd]", V}, {"CITY", "", V},                   {"PERSPECTIVE", "", V},
+    {"TEXRELIEF(", "mmdddd[bbd]", V}, {"CITY", "", V},                   {"PERSPECTIVE", "", V},
     {"INST_7D", "", V},               {"TRAP", "", V | S},               {"RUNWAYDATA(", "yx[e]", V},
     {"RUNWAYLIGHTS(", "[k]", V},      {"DBX(", "[h]", V | S | D},        {"DWD(", "[d]", V | S | D},
     {"PITCHTO(", "aa", D},            {"BANKTO(", "aa", D},              {"YAWTO(", "aa", D},
@@ -66,6 +66,22 @@ inline constexpr Row kRows[] = {
     {"JUMP2B(", "lhd", D},            {"JUMP2E(", "lhd", D},             {"SETCOLOR(", "hh[h]", D},
     {"PATTERN(", "lohh", D},          {"SETPOS(", "yxr", D},             {"LATREF(", "y", D},
     {"EXIT", "", D},
+};
+
+// Statements that fill the records of the navigation and menu sections,
+// written outside the blocks. Operand letters as above, and:
+//   F VOR/ILS frequency   K NDB frequency   C radio frequency   I ident
+//   T text word           w runway designator
+inline constexpr Row kRecordRows[] = {
+    {"VOR(", "FdhaITyxda", 0},
+    {"ILS(", "FdhaITyxdryxdd", 0},
+    {"NDB(", "KdITyxd", 0},
+    {"OM(", "yxd", 0},
+    {"MM(", "yxd", 0},
+    {"IM(", "yxd", 0},
+    {"LANDME(", "yxrwyxrwT", 0},
+    {"ATIS(", "dyxCdwwwT", 0},
+    {"HDVAL(", "d[d]", 0},
 };
 
 inline constexpr const char* kRunwayOptions[] = {
@@ -86,10 +102,29 @@ inline constexpr const char* kGears[] = {"UP", "DOWN", "5", "300", "X"};
 inline constexpr const char* kObjects[] = {"BOAT", "CESSNA", "TRUCK", "12", "0FE0B", "PLANE"};
 inline constexpr const char* kRunwayIds[] = {"09L", "27R", "36C", "0", "18", "37", "9X"};
 inline constexpr const char* kSides[] = {"R40", "L40", "40", "-7", "X3"};
+inline constexpr const char* kIdents[] = {"TVX", "AB", "IAPR", "X", "IDENTLONG"};
+inline constexpr const char* kTexts[] = {"Field", "My_VOR", "Approach_{runway}_27", "Info_%A", "x"};
 
 class Generator {
  public:
   explicit Generator(std::uint32_t seed) : rng_(seed) {}
+
+  // A whole source: the header statement and a few blocks of each kind, in
+  // an order that mixes the kinds as a source may.
+  std::string file() {
+    std::string text = "HEADER( 1 N60 S60 E60 W60 )\n";
+    if (chance(3)) text += "LATRANGE( " + latitude() + " " + latitude() + " )\n";
+    const int blocks = pick(1, 6);
+    for (int i = 0; i < blocks; ++i) {
+      const int k = pick(0, 5);
+      text += block(k < 3 ? AreaKind::Visual : k < 5 ? AreaKind::Dynamic : AreaKind::Area16);
+      for (int n = pick(0, 2); n > 0; --n) {
+        text += statement(kRecordRows[pick(0, static_cast<int>(std::size(kRecordRows)) - 1)]) + "\n";
+      }
+    }
+    if (chance(3)) text += "COPYRIGHT( Random scenery " + std::to_string(pick(0, 999)) + " )\n";
+    return text;
+  }
 
   // A block of `kind` as source text, opening and closing statements included.
   std::string block(AreaKind kind) {
@@ -172,6 +207,7 @@ class Generator {
     switch (letter) {
       case 'd': return std::to_string(number());
       case 'b': return std::to_string(pick(0, chance(6) ? 300 : 4));
+      case 'm': return std::to_string(pick(0, 3));  // keeps a relief within the block limit
       case 'h': return hex_word();
       case 'i': {
         const int v = pick(-300, 300);
@@ -195,6 +231,11 @@ class Generator {
       case 'v': return any(kSides);
       case 'e': return pair(any(kRunwayOptions));
       case 'k': return pair(any(kLightOptions));
+      case 'F': return std::to_string(pick(108, 117)) + "." + std::to_string(pick(0, 9)) + std::to_string(pick(0, 9));
+      case 'K': return std::to_string(pick(190, 1750)) + (chance(2) ? ".5" : "");
+      case 'C': return std::to_string(pick(118, 136)) + "." + std::to_string(pick(0, 99));
+      case 'I': return any(kIdents);
+      case 'T': return any(kTexts);
       case 'q': return pair(any(kRefOptions));
       default: return std::string(1, letter);  // a literal, e.g. a reference-point type
     }

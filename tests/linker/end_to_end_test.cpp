@@ -1,7 +1,7 @@
 // Two sources assembled by the assembler and merged by the linker.
 #include <gtest/gtest.h>
 
-#include "assembler/core/driver.h"
+#include "assembler/driver/driver.h"
 #include "common/bgl.h"
 #include "common/console.h"
 #include "linker_test_support.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "assembler/core/driver.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 #include "golden/golden_files.h"
 #include "linker_test_support.h"

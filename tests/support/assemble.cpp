@@ -1,5 +1,6 @@
 #include "support/assemble.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,14 +10,34 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
-#include "assembler/core/driver.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The directories made during the running test, removed when it ends.
+std::vector<fs::path>& test_dirs() {
+  static std::vector<fs::path> dirs;
+  return dirs;
+}
+
+class RemoveTestDirs : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::error_code ec;
+    for (const fs::path& d : test_dirs()) fs::remove_all(d, ec);
+    test_dirs().clear();
+  }
+};
+
+[[maybe_unused]] const bool kRemovesTestDirs = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RemoveTestDirs);
+  return true;
+}();
 
 std::string make_temp_dir() {
   static std::atomic<int> counter{0};
@@ -24,6 +45,7 @@ std::string make_temp_dir() {
                   ("torvex_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
   fs::remove_all(base);
   fs::create_directories(base);
+  test_dirs().push_back(base);
   return base.string();
 }
 

@@ -20,7 +20,7 @@ class AreaTest : public ::testing::Test {
  protected:
   AreaTest() : s(console) {
     allocate_pass_store(s.store);
-    s.pass_id = 4;
+    s.pass_id = PassId::Visual;
   }
 
   // Runs one statement handler on its operand text; returns the message kept

@@ -11,32 +11,15 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
-// One visual block assembled from `body`: the instruction bytes behind its
-// 12-byte header (empty when no block reached the file) and the run.
-struct BlockRun {
-  AsmResult run;
-  std::string code;
-};
+using namespace block_snippet;
 
 // A complete source: the header statement, then `code` from line 2 on.
 // Reports name the line after a statement's last line.
 AsmResult assemble_source(const std::string& code) { return assemble("HEADER( 1 N48 N47 E12 E11 )\n" + code); }
-
-BlockRun assemble_block(const std::string& body) {
-  BlockRun b{assemble_source("AREA( 5 N47 E8 40 )\n" + body + "\nENDA\n"), ""};
-  const std::vector<std::uint8_t> section = section_bytes(b.run.bgl, bgl::kVisualOffset);
-  constexpr std::size_t kBlock = 10;  // behind the band entry and its 0 byte
-  if (section.size() >= kBlock + 12) {
-    const std::size_t length = bgl::get_u16(section.data() + kBlock + 10);
-    b.code = hex(section, kBlock + 12, length - 12);
-  }
-  return b;
-}
-
-std::string bytes(const char* text) { return hex(unhex(text)); }
 
 // The report line of a kept message.
 std::string reported(const std::string& message) { return "  -> " + message + "\n"; }

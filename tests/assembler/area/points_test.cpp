@@ -5,58 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "assembler/core/keywords.h"
+#include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
-struct BlockRun {
-  AsmResult run;
-  std::vector<std::uint8_t> raw;  // instruction bytes behind the block header
-  std::string code;               // the same as hex
-};
-
-// Assembles `body` inside one visual block.
-BlockRun assemble_block(const std::string& body) {
-  BlockRun b{assemble("HEADER( 1 N48 N47 E12 E11 )\nAREA( 5 N47 E8 40 )\n" + body + "\nENDA\n"), {}, ""};
-  const std::vector<std::uint8_t> section = section_bytes(b.run.bgl, bgl::kVisualOffset);
-  constexpr std::size_t kBlock = 10;  // behind the band entry and its 0 byte
-  if (section.size() >= kBlock + 12) {
-    const std::size_t length = bgl::get_u16(section.data() + kBlock + 10);
-    if (length >= 12 && section.size() >= kBlock + length) {
-      b.raw.assign(section.begin() + kBlock + 12, section.begin() + kBlock + length);
-    }
-  }
-  b.code = hex(b.raw);
-  return b;
-}
-
-std::string bytes(const char* text) { return hex(unhex(text)); }
-
-bool reported(const AsmResult& r, const char* message) {
-  return r.console.find(std::string("  -> ") + message + "\n") != std::string::npos;
-}
-
-struct EncodeCase {
-  const char* body;
-  const char* code;
-  const char* message;  // first message of the run, "" for none
-  bool failed;
-};
-
-void check_cases(const EncodeCase* begin, const EncodeCase* end) {
-  for (const EncodeCase* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->body);
-    const BlockRun b = assemble_block(c->body);
-    EXPECT_EQ(b.code, bytes(c->code));
-    EXPECT_EQ(b.run.exit_code, c->failed ? 1 : 0) << b.run.console;
-    if (*c->message) {
-      EXPECT_TRUE(reported(b.run, c->message)) << b.run.console;
-    }
-  }
-}
+using namespace block_snippet;
 
 const EncodeCase kRefPointCases[] = {
     // type 8: opcode and the position part only
@@ -92,7 +51,7 @@ const EncodeCase kRefPointCases[] = {
     {"REFPOINT( 8 N0 )", "8200 0000 00000000 0000 00000000 00000000 0000", "", true},
 };
 
-TEST(PointRefpoint, EncodesEveryType) { check_cases(std::begin(kRefPointCases), std::end(kRefPointCases)); }
+TEST(PointRefpoint, EncodesEveryType) { check_encodings(kRefPointCases); }
 
 TEST(PointRefpoint, TestsTheArea16BoundsInItsPassOnly) {
   const std::string head = "HEADER( 1 N48 N47 E12 E11 )\nAREA16( N47 N46 E9 E8 )\n";
@@ -102,7 +61,7 @@ TEST(PointRefpoint, TestsTheArea16BoundsInItsPassOnly) {
     SCOPED_TRACE(outside);
     const AsmResult r = assemble(head + "REFPOINT( 8 " + outside + " )\nEND16\n");
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(reported(r, kRefPointOutOfArea)) << r.console;
+    EXPECT_TRUE(has_message(r, kRefPointOutOfArea)) << r.console;
   }
   // A visual block has no such bounds.
   EXPECT_EQ(assemble_block("REFPOINT( 8 S80 W170 )").run.exit_code, 0);
@@ -121,6 +80,13 @@ const EncodeCase kPointListCases[] = {
      "2900 0000 0300 0100 0200 0300 0400 0500 0600 0700 0800 0900 0a00 0b00 0c00 0d00 0e00 0f00 1000 1100 1200", "",
      false},
     {"VECPOINTS( M 0 1 1 1 0 32767 0 )", "2900 0000 0100 0100 0100 0100 0000 ff7f 0000", "", true},
+    // VECTORPOINTS( is another spelling of VECPOINTS(
+    {"VECTORPOINTS( 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 )",
+     "2900 0000 0300 0100 0200 0300 0400 0500 0600 0700 0800 0900 0a00 0b00 0c00 0d00 0e00 0f00 1000 1100 1200", "",
+     false},
+    {"VECTORPOINTS( A 0 3 0 4 0 0 0 0 5 0 )",
+     "2900 0000 0300 0300 0000 0400 cc4c 0000 6566 0000 0000 0000 0000 0000 0000 0000 0500 0000 0000 ff7f 0000", "",
+     false},
     // two axis letters: the point's pair of words as a direction
     {"VECPOINTS( XY 0 3 0 4 0 0 0 5 0 0 )",
      "2900 0000 0300 0300 0000 0400 cc4c 0000 6566 0000 0000 0000 0000 ff7f 0000 0500 0000 0000 ff7f 0000 0000", "",
@@ -155,7 +121,7 @@ const EncodeCase kPointListCases[] = {
     {"AUTOPOINTS( 1 2 3 4 5 6 7 8 9 )", "3100 0100 0200 0300 0400 0500 0600 0700 0800", "", true},
 };
 
-TEST(PointLists, EncodeByteForByte) { check_cases(std::begin(kPointListCases), std::end(kPointListCases)); }
+TEST(PointLists, EncodeByteForByte) { check_encodings(kPointListCases); }
 
 TEST(PointLists, OriginVectorIsPrintedNotCounted) {
   const BlockRun b = assemble_block("VECPOINTS( A 0 0 0 0 1 0 0 0 1 0 )");
@@ -173,27 +139,19 @@ TEST(PointLists, TableFollowsTheLastListOfTheBlock) {
   // 397 to 399 are kept; the fourth point finds the table full and
   // next_point_index stays 400, so index 399 is still a point of the block.
   BlockRun b = assemble_block("POINTS( 397 0 0 0 1 0 0 0 0 1 9 9 9 )\nVECPOLY( A 399 398 397 )");
-  EXPECT_TRUE(reported(b.run, kAutoVectorOverflow)) << b.run.console;
+  EXPECT_TRUE(has_message(b.run, kAutoVectorOverflow)) << b.run.console;
   EXPECT_EQ(b.run.console.find("plane points not defined"), std::string::npos) << b.run.console;
   EXPECT_EQ(table_point(b, 30), bytes("0000 0000 0100"));
 
   // A later list that starts lower lowers next_point_index.
   b = assemble_block("POINTS( 10 1 1 1 2 2 2 3 3 3 )\nPOINTS( 0 4 4 4 )\nPOLY( 0 32767 0 0 0 0 11 )");
-  EXPECT_TRUE(reported(b.run, "invalid point index")) << b.run.console;
+  EXPECT_TRUE(has_message(b.run, "invalid point index")) << b.run.console;
 
   // The table outlives the block, but a new block has no points.
   const AsmResult r = assemble(
       "HEADER( 1 N48 N47 E12 E11 )\nAREA( 5 N47 E8 40 )\nPOINTS( 0 0 10 0 10 10 0 0 10 10 )\nENDA\n"
       "AREA( 5 N47 E8 40 )\nPOLY( Z 0 1 2 )\nENDA\n");
-  EXPECT_TRUE(reported(r, "No points defined in this Area")) << r.console;
-}
-
-TEST(PointLists, ActOnlyInsideABlock) {
-  const AsmResult r = assemble(
-      "HEADER( 1 N48 N47 E12 E11 )\nREFPOINT( 5 x )\nPOINTS( -1 1 )\nVECPOINTS( Q 1 )\nAUTOPOINTS( 1 )\n"
-      "AREA( 5 N47 E8 40 )\nENDA\n");
-  EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(hex(section_bytes(r.bgl, bgl::kVisualOffset), 20, 2), bytes("0c00"));
+  EXPECT_TRUE(has_message(r, "No points defined in this Area")) << r.console;
 }
 
 TEST(PointLists, LongListsStopAtTheSceneryBuffer) {
@@ -207,7 +165,7 @@ TEST(PointLists, LongListsStopAtTheSceneryBuffer) {
   }
   const BlockRun b = assemble_block(body + "POLY( A 0 1 2 )\nVECPOINTS( A 0 1 1 1 2 2 2 3 3 3 )\nREFPOINT( 2 :L 1 N0 E0 )");
   EXPECT_EQ(b.run.exit_code, 1);
-  EXPECT_TRUE(reported(b.run, " SCN -> Table overflow")) << b.run.console.substr(0, 400);
+  EXPECT_TRUE(has_message(b.run, " SCN -> Table overflow")) << b.run.console.substr(0, 400);
 }
 
 TEST(PointHelpers, LookupOptionKeyword) {

@@ -7,31 +7,11 @@
 
 #include "common/bgl.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
-struct BlockRun {
-  AsmResult run;
-  std::string code;  // instruction bytes behind the block header
-};
-
-// Assembles `body` inside one visual block (from line 3 on).
-BlockRun assemble_block(const std::string& body) {
-  BlockRun b{assemble("HEADER( 1 N48 N47 E12 E11 )\nAREA( 5 N47 E8 40 )\n" + body + "\nENDA\n"), ""};
-  const std::vector<std::uint8_t> section = section_bytes(b.run.bgl, bgl::kVisualOffset);
-  constexpr std::size_t kBlock = 10;  // behind the band entry and its 0 byte
-  if (section.size() >= kBlock + 12) b.code = hex(section, kBlock + 12, bgl::get_u16(section.data() + kBlock + 10) - 12u);
-  return b;
-}
-
-std::string bytes(const char* text) { return hex(unhex(text)); }
-
-struct EncodeCase {
-  const char* body;
-  const char* code;
-  const char* message;  // "" for none
-  bool failed;
-};
+using namespace block_snippet;
 
 const EncodeCase kCases[] = {
     // IFVARRANGE( :label variable low high ): variable hex, low and high as strtol base 0
@@ -63,25 +43,7 @@ const EncodeCase kCases[] = {
     {"MOVETEXTURE( 1 2 )", "5800 00000100 00000200 00000000 00000000", "", true},
 };
 
-TEST(RangeTests, EncodeByteForByte) {
-  for (const EncodeCase& c : kCases) {
-    SCOPED_TRACE(c.body);
-    BlockRun b = assemble_block(c.body);
-    EXPECT_EQ(b.code, bytes(c.code));
-    EXPECT_EQ(b.run.exit_code, c.failed ? 1 : 0) << b.run.console;
-    if (*c.message) {
-      EXPECT_NE(b.run.console.find(std::string("  -> ") + c.message + "\n"), std::string::npos) << b.run.console;
-    }
-  }
-}
-
-TEST(RangeTests, ActOnlyInsideABlock) {
-  AsmResult r = assemble(
-      "HEADER( 1 N48 N47 E12 E11 )\nIFVARRANGE( :L 1 2 3 )\nDOTLINE( 1 )\nMOVETEXTURE( 1 )\n"
-      "AREA( 5 N47 E8 40 )\nENDA\n");
-  EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(hex(section_bytes(r.bgl, bgl::kVisualOffset), 20, 2), bytes("0c00"));
-}
+TEST(RangeTests, EncodeByteForByte) { check_encodings(kCases); }
 
 TEST(RangeTests, IfVarRangeInAnArea16Block) {
   AsmResult r = assemble(

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "assembler/area/geometry_state.h"
+#include "assembler/core/geometry_state.h"
 #include "assembler/core/state.h"
 #include "common/console.h"
 

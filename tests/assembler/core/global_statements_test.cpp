@@ -63,7 +63,7 @@ TEST(GlobalHeader, StoresTypeAndBoundsInTheFileHeader) {
 TEST(GlobalStatements, OnlyLatRangeActsOutsideTheFirstPass) {
   Console console;
   AssemblerState s(console);
-  s.pass_id = 4;
+  s.pass_id = PassId::Visual;
   handle_header(s, "1 S10 N20 W30 E40 )");
   handle_copyright(s, "text )");
   std::string dir = ::testing::TempDir() + "/global_pass4";
@@ -79,6 +79,7 @@ TEST(GlobalStatements, OnlyLatRangeActsOutsideTheFirstPass) {
   EXPECT_NE(s.lat_range_high, 0);
   EXPECT_FALSE(s.param_error);
   EXPECT_TRUE(console.text().empty());
+  std::filesystem::remove_all(dir);
 }
 
 // ---- LATRANGE( -------------------------------------------------------------------
@@ -100,7 +101,7 @@ TEST(GlobalLatRange, StoresHighWordsOfTheLargerAndSmallerLatitude) {
   for (const auto& c : cases) {
     Console console;
     AssemblerState s(console);
-    s.pass_id = 5;
+    s.pass_id = PassId::Ndb;
     handle_latrange(s, c.ops);
     EXPECT_EQ(s.lat_range_high, c.high) << c.ops;
     EXPECT_EQ(s.lat_range_low, c.low) << c.ops;

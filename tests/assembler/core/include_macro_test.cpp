@@ -40,10 +40,10 @@ TEST(Include, NestedAndMissingFiles) {
             8);
   EXPECT_EQ(r.exit_code, 1);
 
-  // names that open but cannot be read are reported like missing files
+  // special files are refused unopened, with what they are
   AsmResult dirs = assemble(kHeader + "INCLUDE( d )\nMACRO( d )\n", {{"d/x", ""}});
-  EXPECT_EQ(count(dirs.console, "Include file \"d\" not found\a\nParameter error in line 3\n"), 8);
-  EXPECT_EQ(count(dirs.console, "  -> Macro file \"d\" not found\nParameter error in line 4\n"), 2);
+  EXPECT_EQ(count(dirs.console, "Include file \"d\" is a directory, not read\a\nParameter error in line 3\n"), 8);
+  EXPECT_EQ(count(dirs.console, "  -> Macro file \"d\" is a directory, not read\nParameter error in line 4\n"), 2);
 }
 
 TEST(Macro, ParametersAndFileNames) {

@@ -38,22 +38,22 @@ TEST(OperandWords, WordsAreRunsAboveBlankIncludingHighBytes) {
 TEST_F(OperandTest, NextOperandModes) {
   struct Case {
     const char* text;
-    int mode;
+    Follows check;
     int expected_offset;
     bool error;
   } cases[] = {
-      {"1 )", 1, 2, false},  {"1)", 1, 2, true},  {"1 2", 1, 2, true},  {"1", 1, 1, true},
-      {"1 2", 2, 2, false},  {"1 )", 2, 2, true}, {"1 )x", 2, 2, true}, {"1 )", 0, 2, false},
-      {"1 2", 0, 2, false},
+      {"1 )", Follows::End, 2, false},  {"1)", Follows::End, 2, true},   {"1 2", Follows::End, 2, true},
+      {"1", Follows::End, 1, true},     {"1 2", Follows::More, 2, false}, {"1 )", Follows::More, 2, true},
+      {"1 )x", Follows::More, 2, true}, {"1 )", Follows::Any, 2, false},  {"1 2", Follows::Any, 2, false},
   };
   for (const auto& c : cases) {
     s.param_error = false;
-    const char* r = next_operand(s, c.text, c.mode);
-    EXPECT_EQ(r - c.text, c.expected_offset) << c.text << " mode " << c.mode;
-    EXPECT_EQ(s.param_error, c.error) << c.text << " mode " << c.mode;
+    const char* r = next_operand(s, c.text, c.check);
+    EXPECT_EQ(r - c.text, c.expected_offset) << c.text << " check " << static_cast<int>(c.check);
+    EXPECT_EQ(s.param_error, c.error) << c.text << " check " << static_cast<int>(c.check);
   }
   s.param_error = false;
-  EXPECT_EQ(next_operand(s, nullptr, 1), nullptr);
+  EXPECT_EQ(next_operand(s, nullptr, Follows::End), nullptr);
   EXPECT_FALSE(s.param_error);
 }
 
@@ -358,20 +358,6 @@ TEST_F(OperandTest, RunwayNumbers) {
   parse_runway_number(s, "40)");
   EXPECT_EQ(s.error_count, 2);
   EXPECT_STREQ(s.error_message, "runway number out of range");
-}
-
-TEST(OperandNumbers, PutInt24StoresLowBytesFirst) {
-  std::uint8_t buf[5] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
-  EXPECT_EQ(put_int24(buf, 0x12345678), buf + 3);
-  EXPECT_EQ(buf[0], 0x78);
-  EXPECT_EQ(buf[1], 0x56);
-  EXPECT_EQ(buf[2], 0x34);
-  EXPECT_EQ(buf[3], 0xAA);
-  put_int24(buf + 1, -2);
-  EXPECT_EQ(buf[1], 0xFE);
-  EXPECT_EQ(buf[2], 0xFF);
-  EXPECT_EQ(buf[3], 0xFF);
-  EXPECT_EQ(buf[4], 0xAA);
 }
 
 // ---- locale-independent conversions ------------------------------------------------

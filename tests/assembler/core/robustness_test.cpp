@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "assembler/core/command_table.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/command_table.h"
 #include "support/assemble.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
-#include "assembler/core/command_table.h"
-#include "assembler/core/family_dispatch.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/command_table.h"
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
@@ -192,23 +192,19 @@ TEST(DynInstructions, NothingOutsideADynamicBlock) {
   EXPECT_EQ(hex(visual, kBandEntry + 12, 6), bytes("2200 0d00 0400"));
 }
 
-TEST(DynDispatch, HandlesEveryDynamicStatementInTheDynamicPassOnly) {
-  Console console;
-  AssemblerState s(console);
-  for (int row = 0; kCommandTable[row].keyword; ++row) {
+// Only the keywords that both the visual and the Dyn sec pass encode, each
+// in its own way, carry a second handler for the Dyn sec pass.
+TEST(DynDispatch, SharedKeywordsCarryADynamicEncoding) {
+  const std::set<std::string> shared = {"RETURN", "JUMP(", "CALL("};
+  for (int row = 0; row < kCommandRows; ++row) {
     const CommandEntry& e = kCommandTable[row];
-    const bool dynamic_only = e.mask_a == 0x8000 && e.mask_b == 0 && e.command_id != 102 && e.command_id != 103;
-    const bool shared = e.command_id == 53 || e.command_id == 65 || e.command_id == 67;
     SCOPED_TRACE(e.keyword);
-    s.pass_id = 9;
-    EXPECT_EQ(dispatch_dynamic(s, e.command_id, ")"), dynamic_only || shared);
-    s.pass_id = 4;
-    EXPECT_FALSE(dispatch_dynamic(s, e.command_id, ")"));
+    EXPECT_EQ(e.dynamic_handler != nullptr, shared.count(e.keyword) == 1);
+    if (e.dynamic_handler) {
+      EXPECT_TRUE(e.mask_a & kDynamicBit);
+      EXPECT_TRUE(e.mask_a & kVisualBit);
+    }
   }
-  // No block is open: nothing was written and nothing reported.
-  EXPECT_EQ(s.area.area_offset, 0);
-  EXPECT_FALSE(s.param_error);
-  EXPECT_EQ(s.error_count, 0);
 }
 
 // A block that runs out of room: the instruction that does not fit is not

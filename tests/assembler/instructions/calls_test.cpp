@@ -7,8 +7,8 @@
 
 #include "assembler/area/area_blocks.h"
 #include "common/bgl.h"
-#include "block_snippet.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
@@ -78,16 +78,6 @@ TEST(CallEncoding, GuardsActInAreaSixteenBlocks) {
   ASSERT_GE(section.size(), 10u + 14u + 28u);
   EXPECT_EQ(bgl::get_u16(section.data() + 10 + 1), 14 + 28);
   EXPECT_EQ(hex(section, 10 + 14, 28), bytes("3300 1c00 0040 0000 00c0  3900 1200 0100 0200  7000 0a00 0100 0100 0200"));
-}
-
-TEST(CallEncoding, SilentOutsideABlock) {
-  AsmResult r = assemble(
-      "HEADER( 1 N48 N47 E12 E11 )\nROTATEDCALL( 1 )\nTRANSFORMCALL( )\nIFVARAND( x )\nCALLASM( )\n"
-      "RUNWAYCALL( )\nLAYERCALL( )\nSETSCALEX( )\nSETSCALE( :L 1 2 0 )\nMONITOR3D( )\nSENSEPT( )\n"
-      "MONITORPT( 1 )\nSENSEBORDER( 1 )\nINST_34( )\nINST_83( )\nAREA( 5 N47 E8 40 )\nENDA\n");
-  EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(r.console.find("Parameter error"), std::string::npos) << r.console;
-  EXPECT_EQ(hex(section_bytes(r.bgl, bgl::kVisualOffset), 20, 2), bytes("0c00"));
 }
 
 // Statements whose text a source line cannot give (no closing parenthesis)

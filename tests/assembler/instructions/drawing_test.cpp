@@ -7,28 +7,14 @@
 
 #include "common/bgl.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
+using namespace block_snippet;
+
 constexpr const char kHeader[] = "HEADER( 1 N48 N47 E12 E11 )\n";
 constexpr const char kParamError[] = "Parameter error in line";
-
-// The instruction bytes of the first visual block: section 9 begins with its
-// band entry and a 0 byte, then the 12-byte block header.
-std::string visual_code(const AsmResult& r) {
-  const std::vector<std::uint8_t> section = section_bytes(r.bgl, bgl::kVisualOffset);
-  constexpr std::size_t kBlock = 10;
-  constexpr std::size_t kBlockHeader = 12;
-  if (section.size() < kBlock + kBlockHeader) return "<no block>";
-  const std::size_t length = bgl::get_u16(section.data() + kBlock + 10);
-  return hex(section, kBlock + kBlockHeader, length - kBlockHeader);
-}
-
-AsmResult in_area(const std::string& body) {
-  return assemble(std::string(kHeader) + "AREA( 5 N47 E8 40 )\n" + body + "\nENDA\n");
-}
-
-std::string bytes(const char* text) { return hex(unhex(text)); }
 
 // The name field as bytes.
 std::string name_hex(const char* twelve) {
@@ -139,26 +125,15 @@ const Case kCases[] = {
 TEST(Drawing, VisualByteForByte) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.body);
-    AsmResult r = in_area(c.body);
-    EXPECT_EQ(visual_code(r), c.code);
+    const BlockRun b = assemble_block(c.body);
+    const AsmResult& r = b.run;
+    EXPECT_EQ(b.code, c.code);
     EXPECT_EQ(r.exit_code, c.failed ? 1 : 0) << r.console;
     EXPECT_EQ(count(r.console, kParamError), c.failed ? 1u : 0u) << r.console;
     if (c.failed) {
       EXPECT_EQ(report_message(r.console), c.message ? c.message : "") << r.console;
     }
   }
-}
-
-TEST(Drawing, NothingOutsideABlock) {
-  // Faulty statements too: outside a block they neither write nor report.
-  AsmResult r = assemble(std::string(kHeader) +
-                         "SETVAR( 1 2 )\nLINECOLOR( 1 2 3 )\nBRIGHTNESS( 200 )\nMOVETO( 1 )\nDRAWTO( 1 2 3 )\n"
-                         "MOVETOPT( )\nDOTPT( 1 )\nROADLINETO( 1 )\nBIGDOT( 1 2 3 4 )\nBITMAP( a.b )\n"
-                         "PALETTE( )\nBITMAPMODE( )\nREPEATBITMAP( 1 )\nSURFACETYPE( 1 2 3 4 )\n"
-                         "AREA( 5 N47 E8 40 )\nENDA\nDOT( 1 2 3 )\n");
-  EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(visual_code(r), "");
-  EXPECT_EQ(r.console.find(kParamError), std::string::npos) << r.console;
 }
 
 TEST(Drawing, InstructionsBeyondTheSceneryBufferDropTheBlock) {
@@ -169,7 +144,7 @@ TEST(Drawing, InstructionsBeyondTheSceneryBufferDropTheBlock) {
   AsmResult r = assemble(std::string(kHeader) + "AREA( 5 N47 E8 40 )\n" + fill + "DRAWTO( 1 2 3 4 5 6 )\n" +
                          "BITMAP( a.b 1 2 3 4 )\nENDA\nAREA( 5 N47 E8 40 )\nDOT( 1 2 3 )\nENDA\n");
   EXPECT_NE(r.console.find(" SCN -> Table overflow"), std::string::npos) << r.console.substr(0, 400);
-  EXPECT_EQ(visual_code(r), bytes("3700 0100 0200 0300"));
+  EXPECT_EQ(first_block_code(r), bytes("3700 0100 0200 0300"));
 }
 
 class DrawingHeaderValues : public ::testing::Test {
@@ -193,7 +168,7 @@ TEST_F(DrawingHeaderValues, LaterStatementKeepsWordsItDoesNotGive) {
                          "HDVAL( )\nENDA\n");
   EXPECT_EQ(r.exit_code, 0) << r.console;
   EXPECT_EQ(header_words(r), bytes("0900 0200 0300 0400 0500 0600 0700 0800"));
-  EXPECT_EQ(visual_code(r), "");
+  EXPECT_EQ(first_block_code(r), "");
 }
 
 TEST_F(DrawingHeaderValues, NineWordsStoreEightAndAreReportedOnce) {

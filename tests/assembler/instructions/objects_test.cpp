@@ -7,8 +7,8 @@
 
 #include "assembler/area/area_blocks.h"
 #include "common/bgl.h"
-#include "block_snippet.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
@@ -67,12 +67,12 @@ const EncodeCase kArea16Cases[] = {
      false},
 };
 
-TEST(ObjectEncoding, AreaSixteenBlocks) { check_encodings(kArea16Cases, true); }
+TEST(ObjectEncoding, AreaSixteenBlocks) { check_encodings(kArea16Cases, Block::Area16); }
 
-TEST(ObjectEncoding, SilentOutsideABlock) {
-  AsmResult r = assemble(
-      "HEADER( 1 N48 N47 E12 E11 )\nBUILDING( 1 )\nLIFT( )\nSMOOTHING( )\nINST_81( )\nTEXRELIEF( 1 1 )\n"
-      "SETELEVATION( )\nAREA( 5 N47 E8 40 )\nENDA\n");
+// The visual statements are walked by the table's test; SETELEVATION( acts
+// in area-16 blocks alone.
+TEST(ObjectEncoding, SetElevationSilentOutsideABlock) {
+  AsmResult r = assemble("HEADER( 1 N48 N47 E12 E11 )\nSETELEVATION( )\nSETELEVATION( 1 )\nAREA16( N47 N46 E9 E8 )\nEND16\n");
   EXPECT_EQ(r.exit_code, 0) << r.console;
   EXPECT_EQ(r.console.find("Parameter error"), std::string::npos) << r.console;
 }

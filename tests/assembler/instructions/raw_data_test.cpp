@@ -7,33 +7,13 @@
 
 #include "common/bgl.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 
+using namespace block_snippet;
+
 constexpr const char kHeader[] = "HEADER( 1 N48 N47 E12 E11 )\n";
-
-// Where a block of each kind stands in its section and how long it is.
-struct BlockFrame {
-  std::size_t section_field;  // header field of the section
-  std::size_t header_length;
-  std::size_t length_field;   // offset of the 16-bit length in the block header
-  std::size_t length_bias;    // what the stored length lacks of the real one
-};
-
-constexpr BlockFrame kVisual{bgl::kVisualOffset, 12, 10, 0};
-constexpr BlockFrame kArea16{bgl::kMarkersOffset, 14, 1, 0};
-constexpr BlockFrame kDynamic{bgl::kDynamicOffset, 43, 9, 11};
-
-// The instruction bytes of the first block of a section.
-std::string block_code(const AsmResult& r, const BlockFrame& f) {
-  const std::vector<std::uint8_t> section = section_bytes(r.bgl, f.section_field);
-  constexpr std::size_t kBlock = 10;  // behind the band entry and its 0 byte
-  if (section.size() < kBlock + f.header_length) return "<no block>";
-  const std::size_t length = bgl::get_u16(section.data() + kBlock + f.length_field) + f.length_bias;
-  return hex(section, kBlock + f.header_length, length - f.header_length);
-}
-
-std::string bytes(const char* text) { return hex(unhex(text)); }
 
 struct DataCase {
   const char* body;
@@ -77,7 +57,7 @@ TEST(RawData, VisualByteForByte) {
   for (const DataCase& c : kCases) {
     SCOPED_TRACE(c.body);
     AsmResult r = assemble(std::string(kHeader) + "AREA( 5 N47 E8 40 )\n" + c.body + "\nENDA\n");
-    EXPECT_EQ(block_code(r, kVisual), bytes(c.code));
+    EXPECT_EQ(first_block_code(r), bytes(c.code));
     EXPECT_EQ(r.exit_code, c.failed ? 1 : 0) << r.console;
   }
 }
@@ -87,14 +67,14 @@ TEST(RawData, Area16AndDynamicBlocksTakeTheSameData) {
   AsmResult r = assemble(std::string(kHeader) + "AREA16( N47 N46 E9 E8 )\n" + data + "END16\n" +
                          "AREA15( N47 N46 E9 E8 )\n" + data + "END15\n");
   EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(block_code(r, kArea16), bytes("07 0f00 feff 0a00 d0c0b0a0 5a20"));
-  EXPECT_EQ(block_code(r, kDynamic), bytes("07 2c00 feff 0a00 d0c0b0a0 5a20"));
+  EXPECT_EQ(first_block_code(r, Block::Area16), bytes("07 0f00 feff 0a00 d0c0b0a0 5a20"));
+  EXPECT_EQ(first_block_code(r, Block::Dynamic), bytes("07 2c00 feff 0a00 d0c0b0a0 5a20"));
 }
 
 TEST(RawData, NothingOutsideABlock) {
   AsmResult r = assemble(std::string(kHeader) + "DBX( 1 )\nDWX( $ )\nDLD( 1 )\nDBA( x )\nAREA( 5 N47 E8 40 )\nENDA\n");
   EXPECT_EQ(r.exit_code, 0) << r.console;
-  EXPECT_EQ(block_code(r, kVisual), "");
+  EXPECT_EQ(first_block_code(r), "");
 }
 
 TEST(RawData, DataBeyondTheSceneryBufferDropsTheBlock) {
@@ -104,7 +84,7 @@ TEST(RawData, DataBeyondTheSceneryBufferDropsTheBlock) {
   AsmResult r = assemble(std::string(kHeader) + "AREA( 5 N47 E8 40 )\n" + big + big + big + "ENDA\n" +
                          "AREA( 5 N47 E8 40 )\nDBX( 5 )\nENDA\n");
   EXPECT_NE(r.console.find("  ->  SCN -> Table overflow\n"), std::string::npos) << r.console.substr(0, 400);
-  EXPECT_EQ(block_code(r, kVisual), bytes("05"));
+  EXPECT_EQ(first_block_code(r), bytes("05"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "assembler/core/keywords.h"
 #include "assembler/instructions/runways.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,8 @@
 #include <vector>
 
 #include "common/bgl.h"
-#include "block_snippet.h"
 #include "support/assemble.h"
+#include "support/block_snippet.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "assembler/core/pass_store.h"
 #include "assembler/core/state.h"
 #include "assembler/sections/atis.h"
-#include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
@@ -26,6 +26,7 @@ std::size_t record_length_at(const std::vector<std::uint8_t>& section, std::size
 }
 
 struct EncodeCase {
+  const char* name;
   const char* text;
   const char* bytes;
 };
@@ -42,18 +43,20 @@ TEST_P(AtisEncode, EncodesMessageText) {
 
 INSTANTIATE_TEST_SUITE_P(
     AtisCases, AtisEncode,
-    ::testing::Values(EncodeCase{"RUNWAY_27_IN_USE   )", "52 55 4e 57 41 59 20 32 37 20 49 4e 20 55 53 45 00"},
-                      EncodeCase{"%A%b%Z", "80 81 99 00"},
-                      EncodeCase{"{x}", "28 78 29 00"},
+    ::testing::Values(EncodeCase{"Plain", "RUNWAY_27_IN_USE   )", "52 55 4e 57 41 59 20 32 37 20 49 4e 20 55 53 45 00"},
+                      EncodeCase{"Specials", "%A%b%Z", "80 81 99 00"},
+                      EncodeCase{"Braces", "{x}", "28 78 29 00"},
                       // a ')' behind '%' is encoded and does not end the text
-                      EncodeCase{"a%) b ) c", "61 e8 20 62 00"},
-                      EncodeCase{"%%%1", "e4 f0 00"},
+                      EncodeCase{"ParenAfterPercent", "a%) b ) c", "61 e8 20 62 00"},
+                      EncodeCase{"Percents", "%%%1", "e4 f0 00"},
                       // an underscore becomes a blank and is dropped as one at the end
-                      EncodeCase{"ab_ )", "61 62 00"},
+                      EncodeCase{"TrailingUnderscore", "ab_ )", "61 62 00"},
                       // only blanks are dropped at the end, a tab stays
-                      EncodeCase{"x\t )", "78 09 00"},
+                      EncodeCase{"TrailingTab", "x\t )", "78 09 00"},
                       // a '%' at the very end of the text stands for itself
-                      EncodeCase{"100%", "31 30 30 25 00"}, EncodeCase{"   )", "00"}, EncodeCase{"", "00"}));
+                      EncodeCase{"FinalPercent", "100%", "31 30 30 25 00"},
+                      EncodeCase{"BlanksOnly", "   )", "00"}, EncodeCase{"Empty", "", "00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtisEncodeCut, MessageLongerThanTheBufferIsCutAndReportsItsFullLength) {
   std::uint8_t buffer[6];
@@ -163,7 +166,8 @@ TEST_P(AtisMessageLength, LimitOfTheMessageBuffer) {
 INSTANTIATE_TEST_SUITE_P(AtisBoundaries, AtisMessageLength,
                          ::testing::Values(LengthCase{4094, 16 + 4095, false}, LengthCase{4095, 16 + 4096, true},
                                            // longer messages are cut to what the buffer holds
-                                           LengthCase{6000, 16 + 4096, true}));
+                                           LengthCase{6000, 16 + 4096, true}),
+                         [](const auto& info) { return "Chars" + std::to_string(info.param.chars); });
 
 TEST(AtisLimits, EntryTableHoldsEightHundredStatements) {
   std::string src = kHeader;
@@ -237,19 +241,19 @@ TEST(AtisState, ActsOnlyWhileTheAtisPassHasItsBuffer) {
   ASSERT_NE(s.output_file, nullptr);
   const char* ops = "7 N47 E8 118.30 9 27 18 36 HI )";
 
-  s.pass_id = 8;
+  s.pass_id = PassId::Atis;
   handle_atis(s, ops);
   EXPECT_EQ(s.store.entry_count, 0) << "no buffer before the pass begins";
 
   begin_atis_pass(s);
-  for (std::int16_t pass : {1, 4, 3, 5, 6, 9, 7}) {
+  for (PassId pass : {PassId::VorIls, PassId::Visual, PassId::Synth, PassId::Ndb, PassId::Section16, PassId::Dynamic, PassId::Menu}) {
     s.pass_id = pass;
     handle_atis(s, ops);
   }
   EXPECT_EQ(s.store.entry_count, 0);
   EXPECT_EQ(s.store.record_bytes, 0);
 
-  s.pass_id = 8;
+  s.pass_id = PassId::Atis;
   handle_atis(s, ops);
   ASSERT_EQ(s.store.entry_count, 1);
   EXPECT_EQ(s.store.record_bytes, 19);

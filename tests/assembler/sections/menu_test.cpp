@@ -183,7 +183,7 @@ TEST(MenuState, OtherPassesIgnoreTheStatements) {
   AssemblerState s{console};
   s.output_file = std::tmpfile();
   ASSERT_NE(s.output_file, nullptr);
-  for (std::int16_t pass : {1, 4, 3, 5, 6, 8, 9}) {
+  for (PassId pass : {PassId::VorIls, PassId::Visual, PassId::Synth, PassId::Ndb, PassId::Section16, PassId::Atis, PassId::Dynamic}) {
     s.pass_id = pass;
     handle_menu(s, "M )", 1);
     handle_menu(s, "0 0 0 0 0 0 0 0 0 E )", 2);
@@ -193,7 +193,7 @@ TEST(MenuState, OtherPassesIgnoreTheStatements) {
   EXPECT_FALSE(s.nav.menu_entered);
   EXPECT_EQ(s.error_count, 0);
 
-  s.pass_id = 7;
+  s.pass_id = PassId::Menu;
   handle_menu(s, "M )", 1);
   handle_menu(s, "0 0 0 0 0 0 0 0 0 E )", 2);
   EXPECT_EQ(output_position(s), 29 + 29);

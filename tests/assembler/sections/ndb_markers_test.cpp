@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "assembler/core/pass_store.h"
 #include "assembler/core/state.h"
-#include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
@@ -242,17 +242,17 @@ struct NdbMarkerState : ::testing::Test {
 };
 
 TEST_F(NdbMarkerState, EachStatementActsInItsOwnPassOnly) {
-  for (std::int16_t pass : {1, 4, 3, 8, 9, 7}) {
+  for (PassId pass : {PassId::VorIls, PassId::Visual, PassId::Synth, PassId::Atis, PassId::Dynamic, PassId::Menu}) {
     s.pass_id = pass;
     all_statements();
   }
   EXPECT_EQ(s.store.entry_count, 0);
-  s.pass_id = 5;
+  s.pass_id = PassId::Ndb;
   all_statements();
   ASSERT_EQ(s.store.entry_count, 1);
   EXPECT_EQ(s.store.entries[0].kind, 1);
   reset_pass_store(s);
-  s.pass_id = 6;
+  s.pass_id = PassId::Section16;
   all_statements();
   ASSERT_EQ(s.store.entry_count, 2);
   EXPECT_EQ(s.store.entries[0].kind, 4);
@@ -274,7 +274,7 @@ class NdbMarkerByteLimit : public NdbMarkerState, public ::testing::WithParamInt
 
 TEST_P(NdbMarkerByteLimit, LandMe) {
   const ByteLimitCase& c = GetParam();
-  s.pass_id = 6;
+  s.pass_id = PassId::Section16;
   s.store.record_bytes = c.record_bytes;
   s.store.record_pos = c.record_pos;
   handle_landme(s, "0 0 0 1 0 0 0 2 Main )");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "assembler/core/pass_store.h"
 #include "assembler/core/state.h"
-#include "assembler/sections/pass_store.h"
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
@@ -303,12 +303,12 @@ struct RadioState : ::testing::Test {
   AssemblerState s{console};
   void SetUp() override {
     ASSERT_TRUE(allocate_pass_store(s.store));
-    s.pass_id = 1;
+    s.pass_id = PassId::VorIls;
   }
 };
 
 TEST_F(RadioState, OtherPassesIgnoreTheStatements) {
-  for (std::int16_t pass : {4, 3, 5, 6, 8, 9, 7}) {
+  for (PassId pass : {PassId::Visual, PassId::Synth, PassId::Ndb, PassId::Section16, PassId::Atis, PassId::Dynamic, PassId::Menu}) {
     s.pass_id = pass;
     handle_vor(s, "113.50 0 0 0 A B 0 0 0 0 )");
     handle_ils(s, "113.50 0 0 0 A B 0 0 0 0 0 0 0 3 )");

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "assembler/core/pass_store.h"
 #include "assembler/core/state.h"
-#include "assembler/sections/pass_store.h"
 #include "assembler/sections/synth.h"
 #include "common/bgl.h"
 #include "common/console.h"
@@ -263,7 +263,7 @@ TEST(SynthState, OtherPassesIgnoreTheStatements) {
   Console console;
   AssemblerState s{console};
   ASSERT_TRUE(allocate_pass_store(s.store));
-  for (std::int16_t pass : {1, 4, 5, 6, 8, 9, 7}) {
+  for (PassId pass : {PassId::VorIls, PassId::Visual, PassId::Ndb, PassId::Section16, PassId::Atis, PassId::Dynamic, PassId::Menu}) {
     s.pass_id = pass;
     handle_synth(s, "1 5");
     handle_block(s, "1 2 3 4 1.5");
@@ -273,7 +273,7 @@ TEST(SynthState, OtherPassesIgnoreTheStatements) {
   EXPECT_EQ(s.store.record_pos, 0u);
   EXPECT_FALSE(s.param_error);
 
-  s.pass_id = 3;
+  s.pass_id = PassId::Synth;
   handle_synth(s, "1 5");
   handle_block(s, "1 2 3 4 1.5");
   EXPECT_EQ(s.store.entry_count, 1);

@@ -23,7 +23,7 @@ class VisualTest : public ::testing::Test {
     allocate_pass_store(s.store);
     s.output_file = std::tmpfile();
     std::fwrite("lead!", 1, kLead, s.output_file);
-    s.pass_id = 4;
+    s.pass_id = PassId::Visual;
     begin_visual_pass(s);
   }
 
@@ -97,15 +97,14 @@ TEST_F(VisualTest, NoChunkBelow30000Bytes) {
   EXPECT_EQ(written(), 10u + 30011u);
 }
 
-TEST_F(VisualTest, ChunkWaitsForAClosedArea) {
+TEST_F(VisualTest, ChunkFollowsTheEndaThatFillsTheStore) {
   block(20000);
   handle_area(s, "5 N0 E0 1 )");
   std::vector<std::uint8_t> bytes(10000 - 12, 0xAB);
   emit_bytes(s, bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  handle_enda(s, "");  // 30000 bytes gathered, but no ENDA statement was dispatched
-  visual_after_statement(s);
+  visual_after_statement(s);  // a statement inside the open block
   EXPECT_EQ(written(), 0u);
-  s.area_closed = true;
+  handle_enda(s, "");  // 30000 bytes gathered
   visual_after_statement(s);
   EXPECT_EQ(written(), 10u + 30000u);
 }

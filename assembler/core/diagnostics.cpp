@@ -1,0 +1,134 @@
+#include "assembler/core/diagnostics.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "assembler/core/messages.h"
+#include "assembler/core/state.h"
+#include "common/console.h"
+
+namespace {
+
+// The statement excerpt of a parameter error is cut at this many characters.
+constexpr int kExcerptLength = 60;
+
+// A report placed at the statement being read.
+Report located(const AssemblerState& s, ReportKind kind) {
+  Report r;
+  r.kind = kind;
+  r.line = s.line_number;
+  r.row = s.statement_row;
+  if (s.macro_active) {
+    r.source = SourceKind::Macro;
+    r.file_name = s.macro_path;
+  } else if (s.include_active) {
+    r.source = SourceKind::Include;
+    r.file_name = s.include_path;
+  } else {
+    r.source = SourceKind::Main;
+    r.file_name = s.source_path;
+  }
+  return r;
+}
+
+std::string vformat(const char* format, std::va_list args) {
+  std::va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
+}
+
+void emit(AssemblerState& s, const Report& r) { s.render_report(s.out, r); }
+
+// A report whose message is made from a printf format.
+void emit_formatted(AssemblerState& s, ReportKind kind, const char* format, std::va_list args) {
+  Report r = located(s, kind);
+  r.message = vformat(format, args);
+  emit(s, r);
+}
+
+// The place line of the classic text: one format for each kind of input.
+void render_place(Console& out, const Report& r, const char* macro_form, const char* include_form,
+                  const char* main_form) {
+  switch (r.source) {
+    case SourceKind::Macro: out.printf(macro_form, r.file_name.c_str(), r.line); break;
+    case SourceKind::Include: out.printf(include_form, r.file_name.c_str(), r.line); break;
+    case SourceKind::Main: out.printf(main_form, r.line); break;
+  }
+}
+
+}  // namespace
+
+void render_classic(Console& out, const Report& r) {
+  switch (r.kind) {
+    case ReportKind::UnknownCommand:
+      render_place(out, r, kUnknownInMacroFormat, kUnknownInIncludeFormat, kUnknownInMainFormat);
+      out.printf("  -> %s\n", r.excerpt.c_str());
+      break;
+    case ReportKind::StatementError:
+    case ReportKind::StatementFault:
+      render_place(out, r, kParameterErrorInMacroFormat, kParameterErrorInIncludeFormat,
+                   kParameterErrorInMainFormat);
+      out.printf("  -> %.*s\n", kExcerptLength, r.excerpt.c_str());
+      if (r.kind == ReportKind::StatementError) out.printf("  -> %s\n", r.message.c_str());
+      break;
+    case ReportKind::RunError:
+    case ReportKind::Warning:
+      out.printf("%s\n", r.message.c_str());
+      break;
+    case ReportKind::TooManyErrors:
+      out.printf("\n  ==> %s\n\n", kTooManyErrors);
+      break;
+  }
+}
+
+void report_error(AssemblerState& s, const char* message) {
+  if (!s.error_message) s.error_message = message;
+  ++s.error_count;
+  report_fault(s);
+}
+
+void report_fault(AssemblerState& s) { s.param_error = true; }
+
+void report_run_error(AssemblerState& s, const char* format, ...) {
+  ++s.error_count;
+  s.exit_code = 1;
+  std::va_list args;
+  va_start(args, format);
+  emit_formatted(s, ReportKind::RunError, format, args);
+  va_end(args);
+}
+
+void report_warning(AssemblerState& s, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  emit_formatted(s, ReportKind::Warning, format, args);
+  va_end(args);
+}
+
+void report_unknown_command(AssemblerState& s, const char* statement) {
+  Report r = located(s, ReportKind::UnknownCommand);
+  r.excerpt = statement;
+  emit(s, r);
+}
+
+void report_statement_end(AssemblerState& s, const char* excerpt) {
+  if (!s.param_error) return;
+  s.exit_code = 1;
+  Report r = located(s, s.error_message ? ReportKind::StatementError : ReportKind::StatementFault);
+  r.excerpt = excerpt;
+  if (s.error_message) r.message = s.error_message;
+  emit(s, r);
+  s.param_error = false;
+  s.error_message = nullptr;
+}
+
+bool report_error_limit(AssemblerState& s) {
+  if (s.error_count <= kMaxErrors) return false;
+  emit(s, located(s, ReportKind::TooManyErrors));
+  s.aborted = true;
+  return true;
+}

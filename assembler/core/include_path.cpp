@@ -1,0 +1,60 @@
+#include "assembler/core/include_path.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "assembler/core/state.h"
+#include "common/file_kind.h"
+
+namespace fs = std::filesystem;
+
+void check_include_dirs(AssemblerState& s) {
+  for (std::size_t i = 0; i < s.search.dirs.size(); ++i) {
+    const std::string& dir = s.search.dirs[i];
+    if (std::find(s.search.dirs.begin(), s.search.dirs.begin() + static_cast<std::ptrdiff_t>(i), dir) !=
+        s.search.dirs.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;  // named twice, reported once
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) s.out.printf(" -> include directory \"%s\" not found\n", dir.c_str());
+  }
+}
+
+std::FILE* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
+                              std::string& opened, const char*& refused) {
+  refused = special_file_kind(name);
+  if (refused) {
+    opened = name;
+    return nullptr;
+  }
+  std::FILE* f = open_text_input(name);
+  if (f || name[0] == '\0' || name[0] == '/') {
+    if (f) opened = name;
+    return f;
+  }
+  std::vector<fs::path> candidates;
+  if (naming_file != "-") {
+    fs::path beside = fs::path(naming_file).parent_path();
+    if (!beside.empty()) candidates.push_back(beside);
+  }
+  for (const std::string& dir : s.search.dirs) candidates.emplace_back(dir);
+  for (const fs::path& dir : candidates) {
+    const std::string path = (dir / name).lexically_normal().string();
+    refused = special_file_kind(path);
+    if (refused) {
+      opened = path;
+      return nullptr;
+    }
+    f = open_text_input(path.c_str());
+    if (f) {
+      opened = path;
+      return f;
+    }
+  }
+  return nullptr;
+}
+
+void note_file_read(IncludeSearch& search, const std::string& path) {
+  if (std::find(search.files_read.begin(), search.files_read.end(), path) == search.files_read.end())
+    search.files_read.push_back(path);
+}

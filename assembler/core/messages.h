@@ -1,0 +1,141 @@
+// Every message text of the assembler, in one place so that the code that
+// reports a message and the test that expects it cannot drift apart.
+// Formats (names ending in Format) take printf arguments.
+#pragma once
+
+// Reports at the end of a statement: where it stands (file name and line,
+// or the line alone in the main source) and, on the next line, its text.
+inline constexpr const char kUnknownInMacroFormat[] = "unknown command in macrofile %s  line %d\n";
+inline constexpr const char kUnknownInIncludeFormat[] = "unknown command in file %s  line %d\n";
+inline constexpr const char kUnknownInMainFormat[] = "unknown command in line %d\n";
+inline constexpr const char kParameterErrorInMacroFormat[] = "Parameter error in macro file %s  line %d\n";
+inline constexpr const char kParameterErrorInIncludeFormat[] = "Parameter error in include file %s  line %d\n";
+inline constexpr const char kParameterErrorInMainFormat[] = "Parameter error in line %d\n";
+inline constexpr const char kTooManyErrors[] = "too many errors, programm aborted!";
+// The run as a whole
+inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
+inline constexpr const char kUsage[] = "\n\tusage: TORVEX <input_file> <output.bgl>\n\n";
+inline constexpr const char kSourceNotFoundFormat[] = " -> %s not found";
+inline constexpr const char kOutputIsSourceFormat[] = " -> output file \"%s\" is the source file, not overwritten";
+inline constexpr const char kInitialisationError[] = "Initialisation ERROR";
+inline constexpr const char kNoOutput[] = "cannot open output file";  // counted, not shown
+inline constexpr const char kErrorWritingFormat[] = " -> error writing \"%s\"";
+inline constexpr const char kCannotWriteFormat[] = "cannot write \"%s\"";
+inline constexpr const char kIncludeNotFoundFormat[] = "Include file \"%s\" not found\a";
+inline constexpr const char kMacroNotFoundFormat[] = "  -> Macro file \"%s\" not found";
+// A directory, FIFO, socket or device named as an include or macro file.
+inline constexpr const char kIncludeNotReadFormat[] = "Include file \"%s\" is %s, not read\a";
+inline constexpr const char kMacroNotReadFormat[] = "  -> Macro file \"%s\" is %s, not read";
+inline constexpr const char kNoHeaderWarning[] = "Warning! No Header command in source file!";
+
+// Labels and jumps
+inline constexpr const char kDuplicatedLabel[] = "duplicated Label \a";
+inline constexpr const char kSymbolTableOverflow[] = " === Symboltable overflow === \a";
+inline constexpr const char kPatchTableOverflow[] = "Patch table overflow, too many Jumps";
+inline constexpr const char kLabelRequired[] = ":Label required";
+inline constexpr const char kTooManyJumps[] = "Too many Jumps in Area-Block";
+inline constexpr const char kUnresolvedLabel[] = "unresolved label :";
+
+// Area blocks
+inline constexpr const char kInvalidTypeMessage[] = "invalid type parameter";
+inline constexpr const char kInvalidRangeMessage[] = "invalid range parameter";
+inline constexpr const char kSecondBoundaryMessage[] = "Error in second boundary";
+inline constexpr const char kEndaWithoutArea[] = "EndA without Area() ...";
+inline constexpr const char kEnd16WithoutArea16[] = "End16 without Area16()...";
+inline constexpr const char kEnd15WithoutArea15[] = "End15 without Area15()...";
+inline constexpr const char kScnOverflow[] = " SCN -> Table overflow";
+inline constexpr const char kS16Overflow[] = " S16 -> Table overflow";
+inline constexpr const char kS15Overflow[] = " S15 -> Table overflow";
+inline constexpr const char kBlockAlreadyOpen[] = "area block already open, statement ignored";
+inline constexpr const char kNoSceneryBuffer[] = "no scenery buffer space";
+// Printed (not counted) at the end of a pass that leaves a block open:
+// opening keyword, its line, closing keyword.
+inline constexpr const char kBlockNotClosedFormat[] = " -> %s in line %d not closed by %s, block discarded\a";
+inline constexpr const char kBufferOverflowFormat[] =
+    " -> Buffer overflow\n\tentry_cnt %d maxentry %d\n\tscbuf_cnt %d max_scbuf %d\n\trec_buf %ld max_recbuf %ld\n\a";
+
+// Vector geometry
+inline constexpr const char kIllegalVectorFlag[] = "Illegal vector flag";
+inline constexpr const char kDownOrUpOnly[] = "only d _OR_ u flag allowed";
+inline constexpr const char kNullVector[] = "Nullvector detected";  // shown, not counted
+inline constexpr const char kCorruptedPolygon[] = "corrupted polygon, check points and point list!";
+inline constexpr const char kInvalidFlagsForInstruction[] = "invalid flags/vattr for this instruction";
+inline constexpr const char kElevationOutOfRange[] = "elevation angle out of range ( -90\xF8 .. +90\xF8)";
+inline constexpr const char kHeadingOutOfRange[] = "heading angle out of range";
+
+// Polygons
+inline constexpr const char kNoPointsDefined[] = "No points defined in this Area";
+inline constexpr const char kPolarNotSupported[] = "Polar coordinates not supported in this command";
+inline constexpr const char kPolarNotSupportedVecPoly[] = "Polar coodrinates not supported in this command";
+inline constexpr const char kTooFewPolygonPoints[] = "Polygons must have at least 3 points";
+inline constexpr const char kMissingVectorParameter[] = "missing vector parameter";
+// A plane to be computed from points that the open block has not defined
+// (or that the point table could not keep): its vector and distance are 0.
+inline constexpr const char kPlanePointsUndefined[] = "plane points not defined, vector set to 0";
+
+// Points
+inline constexpr const char kCannotGenerateAutovectors[] = "cannot generate autovectors";
+inline constexpr const char kAutoVectorOverflow[] = "overflow auto vector table ...";
+inline constexpr const char kScaleFactorZero[] = "scalefactor cannot be 0";
+inline constexpr const char kRefPointOutOfArea[] = "RefPoint out of area";
+inline constexpr const char kInvalidOption[] = "invalid option";
+inline constexpr const char kIllegalRefPointType[] = "illegal RefPoint type";
+// Also given for a point list whose first index is negative.
+inline constexpr const char kInvalidPointIndex[] = "invalid point index";
+
+// Scenery menu
+inline constexpr const char kMenuSequenceError[] = "Sequence Error in Scenery Menu";
+
+// ATIS
+inline constexpr const char kAtisOverflow[] = "ATIS -> Table overflow";
+inline constexpr const char kAtisTooLong[] = "message too long !";
+inline constexpr const char kAtisNoBuffer[] = "no ATIS buffer space";
+
+// VOR and ILS
+inline constexpr const char kVorOverflow[] = "VOR -> Table overflow\a";
+inline constexpr const char kIlsOverflow[] = "ILS -> Table overflow\a";
+inline constexpr const char kNoFrequencyTable[] = "no space for frequency entry table";
+
+// Synthetic scenery
+inline constexpr const char kSynthOverflow[] = "Synth -> Table overflow";
+inline constexpr const char kSynthBadGroup[] = "Synth group must be 1 to 6";
+inline constexpr const char kSynthGroupFull[] = "Synth -> group index overflow";
+
+// NDB and markers
+inline constexpr const char kMissingParen[] = "missing ')'";
+
+// Drawing
+inline constexpr const char kOutOfRangeMessage[] = "parameter out of range";
+
+// Objects
+inline constexpr const char kInvalidMatrixPoints[] = "invalid number of matrix points";
+
+// Runways
+inline constexpr const char kInvalidRunwayParameter[] = "invalid runway parameter";
+inline constexpr const char kInvalidLightParameter[] = "invalid parameter";
+
+// Calls
+inline constexpr const char kParameterCount[] = "Parameter count";
+
+// Operands
+inline constexpr const char kRunwayRangeMessage[] = "runway number out of range";
+inline constexpr const char kRunwaySideMessage[] = "Illegal runway identifier";
+
+// Statements of the whole file
+inline constexpr const char kSideIsSource[] = "file is the source file, not overwritten";
+inline constexpr const char kSideIsOutput[] = "file is the output file, not overwritten";
+inline constexpr const char kSideIsOpenInput[] = "file is being read, not overwritten";
+
+// Include and macro files
+inline constexpr const char kNestedInclude[] = "Nested include not allowed";
+inline constexpr const char kIncludeInMacro[] = "INCLUDE( not allowed in a macro file";
+inline constexpr const char kNestedMacro[] = "  -> Nested MACROs not allowed";
+inline constexpr const char kTooManyParams[] = "  -> Too many MACRO parameters";
+inline constexpr const char kMelseWithoutMif[] = "  -> melse without mif ..";
+inline constexpr const char kMifendWithoutMif[] = "  -> mifend without mif ...";
+
+// Dynamic motion
+inline constexpr const char kInvalidFunctionCode[] = "invalid function code";
+
+// Dynamic control
+inline constexpr const char kInvalidObjectCode[] = "invalid object code";

@@ -1,0 +1,194 @@
+#include "assembler/driver/driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "assembler/area/area_blocks.h"
+#include "assembler/core/messages.h"
+#include "assembler/core/output.h"
+#include "assembler/core/reader.h"
+#include "assembler/core/source_copy.h"
+#include "assembler/core/state.h"
+#include "assembler/driver/dispatcher.h"
+#include "assembler/driver/options.h"
+#include "assembler/sections/atis.h"
+#include "assembler/sections/menu.h"
+#include "assembler/sections/ndb_markers.h"
+#include "assembler/sections/radio_aids.h"
+#include "assembler/sections/synth.h"
+#include "assembler/sections/visual_dynamic.h"
+
+namespace {
+
+
+// Every finish action takes the output position at which the pass began.
+template <void (*F)(AssemblerState&)>
+void finish(AssemblerState& s, std::int32_t) {
+  F(s);
+}
+
+// One section pass: its statistics label, the statements it reads, what it
+// prepares before the source and what it writes after it.
+struct SectionPass {
+  const char* label;
+  PassId pass_id;
+  std::uint16_t mask_a;
+  std::uint16_t mask_b;
+  void (*begin)(AssemblerState& s);                             // nullptr: nothing to prepare
+  void (*after_statement)(AssemblerState& s);                   // nullptr: nothing between statements
+  void (*finish)(AssemblerState& s, std::int32_t section_start);  // writes the pass's section(s)
+  bool resets_store;  // a pass after the first starts from an empty pass store
+};
+
+// The passes in the order they run.
+constexpr SectionPass kPasses[] = {
+    {"VOR/ILS ", PassId::VorIls, kVorIlsBit, 0, nullptr, nullptr, write_vor_ils_section, true},
+    {"VIS SCN ", PassId::Visual, kVisualBit, 0, begin_visual_pass, visual_after_statement, finish<finish_visual_pass>,
+     true},
+    {"Synth   ", PassId::Synth, kSynthBit, 0, nullptr, nullptr, finish<write_synth_sections>, true},
+    {"NDB     ", PassId::Ndb, kNdbBit, 0, nullptr, nullptr, finish<write_ndb_section>, true},
+    {"Sect.16 ", PassId::Section16, 0, kSection16Bit, nullptr, nullptr, finish<write_markers_section>, true},
+    {"ATIS,COM", PassId::Atis, kAtisBit, 0, begin_atis_pass, nullptr, finish<write_atis_section>, true},
+    {"Dyn sec ", PassId::Dynamic, kDynamicBit, 0, nullptr, nullptr, finish<write_dynamic_section>, true},
+    // The menu pass keeps the store: its writer reads what the passes before it left there.
+    {"", PassId::Menu, kMenuBit, 0, begin_menu_pass, nullptr, finish<finish_menu_pass>, false},
+};
+
+bool same_file(const char* a, const char* b) {
+  std::error_code ec;
+  return std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
+}
+
+bool initialise(AssemblerState& s) {
+  s.output_file = std::fopen(s.output_path.c_str(), "w+b");
+  if (!s.output_file) {
+    report_error(s, kNoOutput);
+    return false;
+  }
+  bgl::put_i16(s.header + bgl::kTypeCode, 0);
+  output_append(s, s.header, bgl::kHeaderSize);
+  output_append(s, kIdentText, std::strlen(kIdentText));
+  s.synth_buffer.reset(new (std::nothrow) std::uint8_t[kSynthBufferSize]);
+  if (!s.synth_buffer) return false;
+  if (!allocate_pass_store(s.store)) return false;
+  return true;
+}
+
+// Reads and dispatches the whole source once.
+void read_source(AssemblerState& s, const SectionPass& pass) {
+  while (!s.aborted && ((s.current_input && !input_at_end(s.current_input)) || s.include_active || s.macro_active)) {
+    if (s.listing) s.listing->before_statement(s);
+    const char* statement = read_statement(s);
+    if (s.listing) s.listing->statement_read(s, statement);
+    dispatch_statement(s, statement);
+    if (s.listing) s.listing->after_statement(s);
+    if (pass.after_statement && !s.aborted) pass.after_statement(s);
+  }
+}
+
+void run_pass(AssemblerState& s, const SectionPass& pass, bool first) {
+  s.pass_id = pass.pass_id;
+  s.pass_mask_a = pass.mask_a;
+  s.pass_mask_b = pass.mask_b;
+  if (!first) {
+    s.line_number = 1;
+    s.current_input = s.main_input;
+    std::rewind(s.main_input);
+  }
+  if (!first && pass.resets_store) reset_pass_store(s);
+
+  std::int32_t section_start = output_position(s);
+  if (pass.begin) pass.begin(s);
+
+  read_source(s, pass);
+  if (s.aborted) return;
+  close_area_at_pass_end(s);
+
+  pass.finish(s, section_start);
+  s.pass_mask_a = 0;
+  s.pass_mask_b = 0;
+}
+
+void write_trailer(AssemblerState& s) {
+  static const std::uint8_t zero = 0;
+  output_append(s, &zero, 1);
+  output_append(s, kBanner, std::strlen(kBanner));
+  if (s.copyright_text[0] != '\0' && static_cast<unsigned char>(s.copyright_text[0]) < 0x80) {
+    output_append(s, " --- ", 5);
+    output_append(s, s.copyright_text, std::strlen(s.copyright_text));
+  }
+}
+
+}  // namespace
+
+int run_torvex(int argc, const char* const* argv, Console& out) {
+  TorvexOptions options;
+  int early_exit = 0;
+  if (!start_torvex_options(argc, argv, out, options, early_exit)) return early_exit;
+  AssemblerState s(out);
+  if (!options.quiet) {
+    s.out.printf("%s\n", kBanner);
+    s.out.printf("%s\n", kNotice);
+  }
+  apply_torvex_options(s, options);
+
+  if (options.has_source) {
+    s.source_path = options.source;
+    s.main_input = open_source(options.source.c_str());
+    s.current_input = s.main_input;
+  }
+
+  if (s.main_input) {
+    s.output_path = options.has_output ? options.output : "noname.bgl";
+    if (!prepare_side_outputs(s, options)) {
+      s.exit_code = 1;
+    } else if (same_file(s.output_path.c_str(), s.source_path.c_str())) {
+      // Creating the output would truncate the source it is built from.
+      report_warning(s, kOutputIsSourceFormat, s.output_path.c_str());
+      s.exit_code = 1;
+    } else if (!initialise(s)) {
+      report_warning(s, "%s", kInitialisationError);
+      s.exit_code = 1;
+    } else {
+      bool first = true;
+      for (const SectionPass& pass : kPasses) {
+        run_pass(s, pass, first);
+        first = false;
+        if (s.aborted) break;
+      }
+    }
+    if (s.output_file) {
+      if (!s.aborted) {
+        if (s.listing) s.listing->writer_part(s, "trailer");
+        write_trailer(s);
+        if (s.listing) s.listing->wrote(s, 0, s.header, bgl::kHeaderSize, WriteKind::FinalHeader);
+        std::fseek(s.output_file, 0, SEEK_SET);
+        std::fwrite(s.header, 1, bgl::kHeaderSize, s.output_file);
+      }
+      // A full disk must not pass for a finished file.
+      bool write_failed = std::fflush(s.output_file) != 0 || std::ferror(s.output_file);
+      write_failed |= std::fclose(s.output_file) != 0;
+      s.output_file = nullptr;
+      if (write_failed) {
+        report_warning(s, kErrorWritingFormat, s.output_path.c_str());
+        s.exit_code = 1;
+      }
+      if (!write_side_outputs(s, options)) s.exit_code = 1;
+    }
+    if (s.aborted) return 1;
+  } else if (options.has_source) {
+    report_warning(s, kSourceNotFoundFormat, options.source.c_str());
+  } else {
+    s.out.printf("%s", kUsage);
+  }
+
+  if (!s.quiet) s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
+  if (bgl::get_i16(s.header + bgl::kTypeCode) == 0) {
+    report_warning(s, "%s", kNoHeaderWarning);
+    s.exit_code = 1;
+  }
+  return s.exit_code;
+}

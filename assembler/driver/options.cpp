@@ -1,0 +1,204 @@
+#include "assembler/driver/options.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "assembler/core/include_path.h"
+#include "assembler/core/state.h"
+#include "assembler/driver/listing.h"
+#include "common/console.h"
+
+#ifndef TORVEX_VERSION
+#define TORVEX_VERSION "0.0.0"
+#endif
+
+namespace {
+
+struct OptionRow {
+  const char* name;      // "-q" or "--quiet"
+  const char* argument;  // name of the argument in the help text, nullptr: none
+  const char* help;      // empty: an alias of the row above, not printed on its own line
+  void (*action)(TorvexOptions& o, const char* value);
+};
+
+constexpr OptionRow kOptions[] = {
+    {"--help", nullptr, "print this help and exit", [](TorvexOptions& o, const char*) { o.help = true; }},
+    {"-h", nullptr, "", [](TorvexOptions& o, const char*) { o.help = true; }},
+    {"--version", nullptr, "print the program name and version and exit",
+     [](TorvexOptions& o, const char*) { o.version = true; }},
+    {"-V", nullptr, "", [](TorvexOptions& o, const char*) { o.version = true; }},
+    {"--quiet", nullptr, "print no banner and no statistics, only diagnostics",
+     [](TorvexOptions& o, const char*) { o.quiet = true; }},
+    {"-q", nullptr, "", [](TorvexOptions& o, const char*) { o.quiet = true; }},
+    {"--include-dir", "DIR",
+     "look for an INCLUDE( or MACRO( file not found as named\n"
+     "beside the file that names it, then in each DIR in order",
+     [](TorvexOptions& o, const char* v) { o.include_dirs.emplace_back(v); }},
+    {"-I", "DIR", "", [](TorvexOptions& o, const char* v) { o.include_dirs.emplace_back(v); }},
+    {"--listing", "FILE", "write a listing of every statement and every byte of the output to FILE",
+     [](TorvexOptions& o, const char* v) { o.listing_path = v; }},
+    {"-l", "FILE", "", [](TorvexOptions& o, const char* v) { o.listing_path = v; }},
+    {"--depfile", "FILE", "write a make rule naming the output and every file read to FILE",
+     [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
+    {"-MD", "FILE", "", [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
+};
+
+bool is_short(const char* name) { return name[1] != '-' && name[2] == '\0'; }
+
+// Finds the row of `arg`; `value` points at an argument given in the same
+// word ("-Idir", "--listing=FILE"), else stays null.
+const OptionRow* find_option(const char* arg, const char*& value) {
+  value = nullptr;
+  for (const OptionRow& row : kOptions) {
+    const std::size_t n = std::strlen(row.name);
+    if (std::strncmp(arg, row.name, n) != 0) continue;
+    if (arg[n] == '\0') return &row;
+    if (!row.argument) continue;
+    if (arg[n] == '=' && !is_short(row.name) && row.name[1] == '-') {
+      value = arg + n + 1;
+      return &row;
+    }
+    if (is_short(row.name)) {
+      value = arg + n;
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool parse_torvex_options(int argc, const char* const* argv, TorvexOptions& o, std::string& error) {
+  bool options_open = true;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (options_open && !o.has_source && arg[0] == '-' && arg[1] != '\0') {
+      if (std::strcmp(arg, "--") == 0) {
+        options_open = false;
+        continue;
+      }
+      const char* value = nullptr;
+      const OptionRow* row = find_option(arg, value);
+      if (!row) {
+        error = std::string("unknown option '") + arg + "'";
+        return false;
+      }
+      if (row->argument && !value) {
+        if (i + 1 >= argc) {
+          error = std::string("option '") + arg + "' needs an argument " + row->argument;
+          return false;
+        }
+        value = argv[++i];
+      }
+      row->action(o, value);
+      continue;
+    }
+    if (!o.has_source) {
+      o.has_source = true;
+      o.source = arg;
+    } else if (!o.has_output) {
+      o.has_output = true;
+      o.output = arg;
+    }
+    // further arguments are ignored, as they always were
+  }
+  return true;
+}
+
+void print_torvex_help(Console& out) {
+  out.write("usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
+            "\n"
+            "Assembles the scenery source <input_file> (\"-\" reads standard input) into the BGL file\n"
+            "<output.bgl> (noname.bgl when it is not named). Options stand before the source name.\n"
+            "\n"
+            "options:\n");
+  const std::size_t count = sizeof kOptions / sizeof kOptions[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    const OptionRow& row = kOptions[i];
+    if (row.help[0] == '\0') continue;
+    std::string names;
+    for (std::size_t j = i + 1; j < count && kOptions[j].help[0] == '\0'; ++j) {
+      names += kOptions[j].name;
+      names += ", ";
+    }
+    names += row.name;
+    if (row.argument) {
+      names += ' ';
+      names += row.argument;
+    }
+    out.printf("  %-26s ", names.c_str());
+    for (const char* p = row.help; *p; ++p) {
+      out.write(p, 1);
+      if (*p == '\n') out.printf("  %-26s ", "");
+    }
+    out.write("\n");
+  }
+  out.printf("  %-26s %s\n", "--", "end of the options: the next argument is the source name");
+}
+
+void print_torvex_version(Console& out) { out.write("torvex " TORVEX_VERSION "\n"); }
+
+bool start_torvex_options(int argc, const char* const* argv, Console& out, TorvexOptions& options,
+                          int& exit_code) {
+  std::string error;
+  if (!parse_torvex_options(argc, argv, options, error)) {
+    out.printf("torvex: %s\nTry 'torvex --help' for the options.\n", error.c_str());
+    exit_code = 1;
+    return false;
+  }
+  if (options.help) {
+    print_torvex_help(out);
+    exit_code = 0;
+    return false;
+  }
+  if (options.version) {
+    print_torvex_version(out);
+    exit_code = 0;
+    return false;
+  }
+  return true;
+}
+
+void apply_torvex_options(AssemblerState& s, const TorvexOptions& options) {
+  s.quiet = options.quiet;
+  s.search.dirs = options.include_dirs;
+  check_include_dirs(s);
+  if (options.has_source && options.source != "-") note_file_read(s.search, options.source);
+}
+
+namespace {
+
+// True when both names denote one file: the same name, or the same existing file.
+bool names_same_file(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+bool side_output_allowed(AssemblerState& s, const char* what, const std::string& path, const TorvexOptions& o) {
+  if (path.empty()) return true;
+  const char* clash = nullptr;
+  if (names_same_file(path, s.source_path)) clash = "the source file";
+  else if (names_same_file(path, s.output_path)) clash = "the output file";
+  else if (&path != &o.listing_path && names_same_file(path, o.listing_path)) clash = "the listing file";
+  if (!clash) return true;
+  s.out.printf(" -> %s \"%s\" is %s, not overwritten\n", what, path.c_str(), clash);
+  return false;
+}
+
+}  // namespace
+
+bool prepare_side_outputs(AssemblerState& s, const TorvexOptions& options) {
+  if (!side_output_allowed(s, "listing file", options.listing_path, options) ||
+      !side_output_allowed(s, "dependency file", options.depfile_path, options))
+    return false;
+  if (options.listing_path.empty()) return true;
+  auto listing = std::make_unique<Listing>();
+  if (!listing->open(options.listing_path, s)) {
+    s.out.printf(" -> cannot create listing file \"%s\"\n", options.listing_path.c_str());
+    return false;
+  }
+  s.listing = std::move(listing);
+  return true;
+}

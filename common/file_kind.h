@@ -1,0 +1,10 @@
+// What kind of file a name is, looked up before the file is opened: opening
+// a FIFO without a writer blocks, and a device or a directory gives no text.
+#pragma once
+
+#include <string>
+
+// "a directory", "a FIFO", "a socket" or "a device" for a name that must not
+// be opened for reading; nullptr for a regular file, /dev/null, or a name
+// that does not exist (its open then fails as usual).
+const char* special_file_kind(const std::string& name);

@@ -1,0 +1,55 @@
+// The map file of a link: where each part of the output lies, what each
+// input gave to each section, the merged frequency index, and the inputs or
+// sections that were left out and why. The merge steps report to a
+// MapRecorder while they write; the map is written once the output is done.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace torbind {
+
+struct LinkerState;
+struct LinkEntry;
+
+class MapRecorder {
+ public:
+  // One record list copied to the output.
+  void list_copied(const LinkEntry& entry, std::int64_t output_offset, std::int64_t bytes, int records);
+  // A section is complete: [start, end) of the output, of which
+  // `directory_bytes` are its directory (or index and band entries).
+  void section_written(int number, std::int64_t start, std::int64_t end, std::int64_t directory_bytes);
+  // The frequency whose band lists are copied next; -1: none.
+  void set_frequency(int frequency) { frequency_ = frequency; }
+
+  // Writes the map. False, with a message, when it cannot be written.
+  bool write(LinkerState& s, const std::string& path) const;
+
+ private:
+  struct ListRow {
+    int section;
+    int input;
+    std::int64_t input_offset;
+    std::int64_t output_offset;
+    std::int64_t bytes;
+    int records;
+    int frequency;  // in 10 kHz, section 0 only; else -1
+  };
+  struct SectionRow {
+    int number;
+    std::int64_t start;
+    std::int64_t end;
+    std::int64_t directory_bytes;
+  };
+
+  std::vector<ListRow> lists_;
+  std::vector<SectionRow> sections_;
+  int frequency_ = -1;
+};
+
+// False, with a message, when the map would overwrite the output, an input
+// or the control file.
+bool map_path_allowed(LinkerState& s, const std::string& path, const std::string& control_file);
+
+}  // namespace torbind
