@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assembler/core/driver.h"
+#include "assembler/driver/driver.h"
 #include "common/console.h"
 #include "dump/cli.h"
 
