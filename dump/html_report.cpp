@@ -44,6 +44,24 @@ class DataWriter {
     o.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
   }
 
+  // A JSON array of `items`, each written by `write`.
+  template <class Items, class Write>
+  void list(std::string& o, const Items& items, Write write) {
+    o += '[';
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first) o += ',';
+      first = false;
+      write(item);
+    }
+    o += ']';
+  }
+  // [[offset, message], ...] of the file's or a block's problems.
+  template <class Problems>
+  void problems(std::string& o, const Problems& ps) {
+    list(o, ps, [&](const auto& p) { o += '[', integer(o, p.offset), o += ',', str(o, p.message), o += ']'; });
+  }
+
   int kind_index(const std::string& kind) {
     auto [it, added] = kind_ids_.try_emplace(kind, static_cast<int>(kinds_.size()));
     if (added) kinds_.push_back(kind);
@@ -65,12 +83,7 @@ class DataWriter {
   }
 
   void values(std::string& o, const std::vector<Field>& fields) {
-    o += '[';
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (i) o += ',';
-      str(o, fields[i].value);
-    }
-    o += ']';
+    list(o, fields, [&](const Field& f) { str(o, f.value); });
   }
 
   // One file: its header bounds and sections, then the records and blocks,
@@ -97,47 +110,26 @@ class DataWriter {
     } else {
       o += "null";
     }
-    o += ",\"sec\":[";
-    for (std::size_t i = 0; i < f.sections.size(); ++i) {
-      const Section& s = f.sections[i];
-      if (i) o += ',';
+    o += ",\"sec\":";
+    list(o, f.sections, [&](const Section& s) {
       o += '[';
       integer(o, s.number), o += ',', str(o, s.name), o += ',', integer(o, s.offset), o += ',', integer(o, s.size);
       o += ']';
-    }
-    o += "],\"pr\":[";
-    for (std::size_t i = 0; i < f.problems.size(); ++i) {
-      if (i) o += ',';
-      o += '[', integer(o, f.problems[i].offset), o += ',', str(o, f.problems[i].message), o += ']';
-    }
-    o += "],\"rec\":[";
-    for (std::size_t i = 0; i < f.records.size(); ++i) {
-      if (i) o += ',';
-      record(o, f.records[i]);
-    }
-    o += "],\"blk\":[";
-    for (std::size_t i = 0; i < f.blocks.size(); ++i) {
-      if (i) o += ',';
-      block(o, f.blocks[i]);
-    }
+    });
+    o += ",\"pr\":";
+    problems(o, f.problems);
+    o += ",\"rec\":";
+    list(o, f.records, [&](const Record& r) { record(o, r); });
+    o += ",\"blk\":";
+    list(o, f.blocks, [&](const AreaBlock& b) { block(o, b); });
     flush_details();
-    o += "],\"ch\":[";
-    for (std::size_t i = 0; i < chunks_.size(); ++i) {
-      if (i) o += ',';
-      o += '"', o += chunks_[i], o += '"';
-    }
-    o += "],\"lay\":[";
-    for (std::size_t i = 0; i < layouts_.size(); ++i) {
-      if (i) o += ',';
-      o += '[';
-      const std::vector<Field>& fields = *layouts_[i];
-      for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k) o += ',';
-        o += '[', str(o, fields[k].name), o += ',', str(o, fields[k].unit), o += ']';
-      }
-      o += ']';
-    }
-    o += "]}";
+    o += ",\"ch\":";
+    list(o, chunks_, [&](const std::string& c) { o += '"', o += c, o += '"'; });
+    o += ",\"lay\":";
+    list(o, layouts_, [&](const std::vector<Field>* fields) {
+      list(o, *fields, [&](const Field& f) { o += '[', str(o, f.name), o += ',', str(o, f.unit), o += ']'; });
+    });
+    o += '}';
   }
 
   // Block details wait in a JSON array until it is big enough to pack well.
@@ -236,12 +228,8 @@ class DataWriter {
       }
       o += ']';
     }
-    o += "],[";
-    for (std::size_t i = 0; i < d.problems.size(); ++i) {
-      if (i) o += ',';
-      o += '[', integer(o, d.problems[i].offset), o += ',', str(o, d.problems[i].message), o += ']';
-    }
-    o += ']';
+    o += "],";
+    problems(o, d.problems);
   }
 
   std::vector<std::string> chunks_;  // packed, in base64
