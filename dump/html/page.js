@@ -34,6 +34,7 @@
   }
   const hex = (n) => '0x' + n.toString(16).toUpperCase().padStart(6, '0');
   function fmtAngle(v, pos, neg) {
+    if (Math.abs(v) < 1e-9) v = 0;  // the equator, not S0 from a rounding step
     const h = v < 0 ? neg : pos;
     let a = Math.abs(v);
     let d = Math.floor(a), m = (a - d) * 60, s = (m - Math.floor(m)) * 60;
