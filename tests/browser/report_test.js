@@ -122,6 +122,14 @@ async function open(browser, file) {
     check((await tip.textContent()).includes('magvar'), 'the hover box lists the decoded fields');
     await page.screenshot({ path: path.join(artefacts, 'report-map.png') });
 
+    // One colour per file.
+    const strokes = await page.locator('#map .sym[data-kind="VOR"] .shape').evaluateAll((els) => els.map((e) => getComputedStyle(e).stroke));
+    check(strokes.length === 2 && strokes[0] !== strokes[1], 'the VORs of the two files differ in colour');
+
+    // A symbol selects its row in the list.
+    await page.locator('#map .sym[data-ident="TVX"] .shape').click();
+    check((await page.locator('#list .row.sel').textContent()).includes('TVX'), 'clicking a symbol selects its row');
+
     // Zoomed in, only what is in view is drawn.
     const before = await page.locator('#map .sym').count();
     await page.locator('#map').focus();
