@@ -111,6 +111,21 @@ async function open(browser, file) {
       const inside = boxes.filter(([x, y]) => x >= mapBox.x && x <= mapBox.x + mapBox.width && y >= mapBox.y && y <= mapBox.y + mapBox.height);
       check(inside.length === expected[kind], kind + ': ' + expected[kind] + ' symbols in view (found ' + inside.length + ')');
     }
+    // Places on the map follow the decoded coordinates: the offsets between
+    // stations, east and north, scale alike (a degree of longitude shrunk by
+    // the cosine of the latitude).
+    const centre = async (ident) => {
+      const b = await page.locator('#map .sym[data-ident="' + ident + '"] .shape').boundingBox();
+      return [b.x + b.width / 2, b.y + b.height / 2];
+    };
+    const at = (ident) => { for (const f of data.files) for (const r of f.rec) if (r[4] === ident) return r; };
+    const [vx, vy] = await centre('TVX'), [nx, ny] = await centre('TV'), [hx, hy] = await centre('HGR');
+    const cos = Math.cos((at('TVX')[6] + at('TV')[6]) / 2 * Math.PI / 180);
+    const perDegree = (vy - ny) / (at('TV')[6] - at('TVX')[6]);
+    const near = (a, b) => Math.abs(a - b) <= 1.5;
+    check(near(nx - vx, (at('TV')[7] - at('TVX')[7]) * cos * perDegree) &&
+      near(hx - vx, (at('HGR')[7] - at('TVX')[7]) * cos * perDegree) &&
+      near(vy - hy, (at('HGR')[6] - at('TVX')[6]) * perDegree), 'symbols stand at their decoded coordinates');
     check(await page.locator('#map .hdr-frame').count() === 2, 'a header frame for each file');
     check(await page.locator('#map .loc').count() === 1, 'the localizer course of the ILS');
     check(await page.locator('#legend [data-legend="VOR"]').count() === 1, 'the legend names the VOR symbol');
