@@ -22,17 +22,11 @@ constexpr std::size_t kChunkBytes = 256 * 1024;  // block details packed togethe
 class DataWriter {
  public:
   std::string finish(const std::vector<const DecodedFile*>& files) {
-    std::string o = "{\"tool\":\"tordump\",\"files\":[";
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (i) o += ',';
-      file(o, *files[i]);
-    }
-    o += "],\"kinds\":[";
-    for (std::size_t i = 0; i < kinds_.size(); ++i) {
-      if (i) o += ',';
-      append_json_string(o, kinds_[i]);
-    }
-    o += "]}";
+    std::string o = "{\"tool\":\"tordump\",\"files\":";
+    list(o, files, [&](const DecodedFile* f) { file(o, *f); });
+    o += ",\"kinds\":";
+    list(o, kinds_, [&](const std::string& k) { str(o, k); });
+    o += '}';
     return o;
   }
 

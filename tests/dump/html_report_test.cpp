@@ -181,6 +181,43 @@ TEST_F(ReportOfExamples, BlockLinesPointsAndPolygonsMatchTheDisassembly) {
   }
 }
 
+TEST(ReportChunks, EveryBlockFindsItsOwnDetailsAcrossChunks) {
+  tordump::DecodedFile f;
+  f.path = "many.bgl";
+  f.is_bgl = true;
+  for (int i = 0; i < 3000; ++i) {  // several chunks of packed details
+    tordump::AreaBlock b;
+    b.offset = static_cast<std::uint32_t>(1000 + 300 * i);
+    b.disassembly.lines.push_back({0, 12, "", "AREA( 5 N47:30 E8:33 " + std::to_string(i) + " )", "", false});
+    b.disassembly.lines.push_back({12, 50, "", "DBX( " + std::string(100, '0' + i % 10) + " )", "", true});
+    b.disassembly.points.push_back({static_cast<double>(i), 0.5, -2, 7});
+    f.blocks.push_back(std::move(b));
+  }
+  const Value data = data_of(page_of({&f}));
+  const Value& file = data["files"][0];
+  ASSERT_GT(file["ch"].size(), 2u);
+  std::vector<Value> chunks;
+  for (const Value& c : file["ch"].items) {
+    const std::string text = tordump::unpack(c.text);
+    mini_json::Parser p(text);
+    chunks.push_back(p.parse());
+    ASSERT_TRUE(p.ok);
+  }
+  std::size_t entries = 0;
+  for (const Value& c : chunks) entries += c.size();
+  EXPECT_EQ(entries, f.blocks.size());
+  for (std::size_t i = 0; i < f.blocks.size(); ++i) {
+    const Value& blk = file["blk"][i];
+    const Value& d = chunks.at(static_cast<std::size_t>(blk[10].number))[static_cast<std::size_t>(blk[11].number)];
+    ASSERT_EQ(d[0][0][2].text, f.blocks[i].disassembly.lines[0].statement) << i;
+    EXPECT_EQ(d[0][1].size(), 5u);  // [gap, length, text, comment, raw]
+    EXPECT_EQ(d[1][0].number, static_cast<double>(i));
+    EXPECT_EQ(d[1][1].number, 0.5);
+  }
+  EXPECT_EQ(tordump::unpack("not base64!"), "");
+  EXPECT_EQ(tordump::unpack("AAAA"), "");
+}
+
 TEST_F(ReportOfExamples, PageNeedsNothingFromOutside) {
   for (const char* marker : {"@TITLE@", "@CSS@", "@JS@", "@DATA@"}) EXPECT_EQ(count(page, marker), 0u) << marker;
   const std::regex external(R"((src|href|action)\s*=\s*["']?\s*(https?:|//))", std::regex::icase);

@@ -36,6 +36,7 @@ struct Value {
 class Parser {
  public:
   explicit Parser(std::string_view s) : s_(s) {}
+  explicit Parser(std::string&&) = delete;  // the text must outlive the parser
   Value parse() {
     Value v = value();
     space();
