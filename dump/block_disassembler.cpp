@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
-#include <string_view>
 
 #include "common/bgl.h"
 #include "common/bgl_instructions.h"
@@ -25,8 +23,9 @@ using bgl::Operand;
 using bgl::Shape;
 
 constexpr std::uint32_t kRawBytesPerLine = 16;
-// Statement texts stay well below the reader's line buffer.
-constexpr std::size_t kMaxStatementText = 10000;
+// The longest statement the assembler's reader takes whole: its line buffer
+// holds 10240 characters with the terminating NUL, and overflows at the last.
+constexpr std::size_t kMaxStatementText = 10238;
 // The patch table holds 100 entries, one of them the block's length field.
 constexpr int kMaxLabelReferences = 99;
 // Rounds of decoding that may still move instruction boundaries to jump targets.

@@ -10,16 +10,34 @@
 
 namespace {
 
-// The 16-bit edges are the high 16 bits of 32-bit coordinates (after the
-// rounding of the statement); a coordinate in the lower half of the cell
-// gives the edge under every rounding the statements apply, and keeps two
-// equal edges equal.
+// The 16-bit edges are the high 16 bits of 32-bit coordinates after the
+// rounding of the statement: AREA16( rounds its north and east edges to the
+// nearest cell and its south and west edges down, AREA15( takes the high 16
+// bits as they are. A coordinate in the lower half of its cell gives the
+// edge under every one of these.
 constexpr std::int64_t kEdgeCell = 65536;
-constexpr std::int64_t kEdgeHalf = 32767;
+constexpr std::int64_t kEdgeHalf = kEdgeCell / 2;
 // An area-16 edge against the coordinates of a reference point: latitude
 // edges count 512 units of 1/128, longitude edges the high 16 bits.
 constexpr int kLatitudeEdgeShift = 9;
 constexpr int kLongitudeEdgeShift = 16;
+
+enum class EdgeRounding { Nearest, Down };
+
+struct Interval {
+  std::int64_t lo, hi;
+};
+
+// The coordinates that give `edge` under `rounding`.
+Interval edge_cell(std::int16_t edge, EdgeRounding rounding) {
+  const std::int64_t low = std::int64_t{edge} * kEdgeCell;
+  if (rounding == EdgeRounding::Nearest) return {low - kEdgeHalf, low + kEdgeHalf - 1};
+  return {low, low + kEdgeCell - 1};
+}
+Interval lower_half(std::int16_t edge) {
+  const std::int64_t low = std::int64_t{edge} * kEdgeCell;
+  return {low, low + kEdgeHalf - 1};
+}
 
 struct Problems {
   std::vector<BlockProblem>& list;
@@ -36,29 +54,40 @@ std::string or_problem(std::optional<std::string> text, Problems& problems, std:
   return "0";
 }
 
-std::string edge_latitude(std::int16_t edge, Problems& problems, std::uint32_t offset) {
-  const std::int64_t low = std::int64_t{edge} * kEdgeCell;
-  return or_problem(disasm::latitude_text(low, low + kEdgeHalf, 0), problems, offset);
+std::optional<std::string> coordinate_text(bool latitude, Interval cell) {
+  return latitude ? disasm::latitude_text(cell.lo, cell.hi, 0) : disasm::longitude_text(cell.lo, cell.hi, 0);
+}
+std::int64_t coordinate_value(bool latitude, const std::string& text) {
+  return latitude ? bgl::parse_source_latitude(text, 0) : bgl::parse_source_longitude(text, 0);
 }
 
-std::string edge_longitude(std::int16_t edge, Problems& problems, std::uint32_t offset) {
-  const std::int64_t low = std::int64_t{edge} * kEdgeCell;
-  return or_problem(disasm::longitude_text(low, low + kEdgeHalf, 0), problems, offset);
+// Two edges written as a pair of coordinates that the statement puts in
+// order, the larger first, unless `kept` (the `*` form): each as short as its
+// cell allows, or, where the two texts would change places, both in the
+// lower halves of their cells (one text for two equal edges).
+std::string edge_pair(bool latitude, std::int16_t first, EdgeRounding first_rounding, std::int16_t second,
+                      EdgeRounding second_rounding, bool kept, Problems& problems, std::uint32_t offset) {
+  std::optional<std::string> a = coordinate_text(latitude, edge_cell(first, first_rounding));
+  std::optional<std::string> b = coordinate_text(latitude, edge_cell(second, second_rounding));
+  if (a && b && (kept || coordinate_value(latitude, *a) >= coordinate_value(latitude, *b))) return *a + " " + *b;
+  a = coordinate_text(latitude, lower_half(first));
+  b = first == second ? a : coordinate_text(latitude, lower_half(second));
+  return or_problem(a, problems, offset) + " " + or_problem(b, problems, offset);
 }
 
 // North, south, east, west edges at `at` (stride `stride`) as the operands
 // of a boundary: the latitudes are put in order by the statement, so north
-// must not be below south; longitudes out of order take the `*` form.
-std::string boundary_text(std::span<const std::uint8_t> block, std::size_t at, std::size_t stride, Problems& problems) {
+// must not be below south; longitudes out of order take the `*` form
+// (`kept_longitudes`).
+std::string boundary_text(std::span<const std::uint8_t> block, std::size_t at, std::size_t stride, bool area16,
+                          bool kept_longitudes, Problems& problems) {
   std::int16_t edge[4];
   for (std::size_t i = 0; i < 4; ++i) edge[i] = bgl::get_i16(block.data() + at + i * stride);
   const auto offset = static_cast<std::uint32_t>(at);
   if (edge[0] < edge[1]) problems.add(offset, "north edge %ld below the south edge %ld", edge[0], edge[1]);
-  std::string north = edge_latitude(edge[0], problems, offset);
-  std::string south = edge[1] == edge[0] ? north : edge_latitude(edge[1], problems, offset);
-  std::string east = edge_longitude(edge[2], problems, offset);
-  std::string west = edge[3] == edge[2] ? east : edge_longitude(edge[3], problems, offset);
-  return north + " " + south + " " + east + " " + west;
+  const EdgeRounding up = area16 ? EdgeRounding::Nearest : EdgeRounding::Down;
+  return edge_pair(true, edge[0], up, edge[1], EdgeRounding::Down, false, problems, offset) + " " +
+         edge_pair(false, edge[2], up, edge[3], EdgeRounding::Down, kept_longitudes, problems, offset);
 }
 
 void expect_zero(std::span<const std::uint8_t> block, std::size_t from, std::size_t to, Problems& problems) {
@@ -127,7 +156,8 @@ HeaderLine disassemble_header(std::span<const std::uint8_t> block, AreaKind kind
     }
     case AreaKind::Area16: {
       if (p[0] != bgl::kArea16Tag) problems.add(0, "area-16 tag 0x%02lX", p[0]);
-      h.statement = "AREA16( " + boundary_text(block, bgl::kArea16North, bgl::kArea16EdgeStride, problems) + " )";
+      h.statement =
+          "AREA16( " + boundary_text(block, bgl::kArea16North, bgl::kArea16EdgeStride, true, false, problems) + " )";
       const std::int16_t east = bgl::get_i16(p + bgl::kArea16North + 2 * bgl::kArea16EdgeStride);
       const std::int16_t west = bgl::get_i16(p + bgl::kArea16North + 3 * bgl::kArea16EdgeStride);
       if (east < west) problems.add(bgl::kArea16North, "east edge %ld west of the west edge %ld", east, west);
@@ -145,10 +175,12 @@ HeaderLine disassemble_header(std::span<const std::uint8_t> block, AreaKind kind
     }
     case AreaKind::Dynamic: {
       if (p[0] != bgl::kDynamicTag) problems.add(0, "dynamic area tag 0x%02lX", p[0]);
-      std::string first = boundary_text(block, bgl::kDynamicFirstBounds, 2, problems);
       auto edge = [&](std::size_t at, int i) { return bgl::get_i16(p + at + 2 * static_cast<std::size_t>(i)); };
-      auto star = [&](std::size_t at) { return edge(at, 2) < edge(at, 3) ? std::string("* ") : std::string(); };
-      std::string text = "AREA15( " + star(bgl::kDynamicFirstBounds) + first;
+      auto kept = [&](std::size_t at) { return edge(at, 2) < edge(at, 3); };
+      auto boundary = [&](std::size_t at) {
+        return std::string(kept(at) ? "* " : "") + boundary_text(block, at, 2, false, kept(at), problems);
+      };
+      std::string text = "AREA15( " + boundary(bgl::kDynamicFirstBounds);
       static constexpr std::int16_t kWiden[4] = {bgl::kWidenLatitude, -bgl::kWidenLatitude, bgl::kWidenLongitude,
                                                  -bgl::kWidenLongitude};
       bool same = true;
@@ -162,8 +194,7 @@ HeaderLine disassemble_header(std::span<const std::uint8_t> block, AreaKind kind
       if (widened) {
         text += " &";
       } else if (!same) {
-        text += " " + star(bgl::kDynamicSecondBounds) +
-                boundary_text(block, bgl::kDynamicSecondBounds, 2, problems);
+        text += " " + boundary(bgl::kDynamicSecondBounds);
         // The second boundary is checked to enclose the first.
         const std::size_t f = bgl::kDynamicFirstBounds;
         const std::size_t s2 = bgl::kDynamicSecondBounds;

@@ -14,8 +14,11 @@ namespace {
 
 constexpr int kMaxDecimals = 17;
 
-// The shortest fixed-point text of `center`, 0 to 17 decimals, written with
-// the sign prefix given for its sign, that `accepts` takes.
+// The shortest fixed-point text near `center`, 0 to 17 decimals, written
+// with the sign prefix given for its sign, that `accepts` takes. At each
+// count of decimals the neighbours of the rounded centre are tried too, so
+// that a field whose values are not centred on its interval still gets the
+// fewest digits.
 template <typename Accept>
 std::optional<std::string> shortest(double center, std::string_view plus, std::string_view minus, Accept accepts) {
   if (!std::isfinite(center)) return std::nullopt;
@@ -23,11 +26,15 @@ std::optional<std::string> shortest(double center, std::string_view plus, std::s
   const double magnitude = std::fabs(center);
   char digits[512];
   for (int decimals = 0; decimals <= kMaxDecimals; ++decimals) {
-    const auto r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) return std::nullopt;
-    std::string text(sign);
-    text.append(digits, r.ptr);
-    if (accepts(text)) return text;
+    const double step = std::pow(10.0, -decimals);
+    for (const double candidate : {magnitude, magnitude - step, magnitude + step}) {
+      if (candidate < 0) continue;
+      const auto r = std::to_chars(digits, digits + sizeof digits, candidate, std::chars_format::fixed, decimals);
+      if (r.ec != std::errc()) return std::nullopt;
+      std::string text(sign);
+      text.append(digits, r.ptr);
+      if (accepts(text)) return text;
+    }
   }
   return std::nullopt;
 }

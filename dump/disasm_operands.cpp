@@ -18,6 +18,8 @@ namespace {
 constexpr int kRunwayNumberMask = 0x3F;
 constexpr int kRunwaySideShift = 6;
 constexpr int kLargestRunway = 36;
+// The vector of a VECTORJUMP( stands right before its distance.
+constexpr std::size_t kVectorBeforeDistance = 6;
 
 std::string hex_text(std::uint32_t v) {
   char text[16];
@@ -194,7 +196,8 @@ std::optional<std::string> OperandWriter::operand_text(const Field& f, const std
     case Operand::JumpDistance: {
       // A vector whose words add up to 1..3 takes its distance as a decimal word.
       std::int32_t sum = 0;
-      for (std::size_t w = 0; w < 3; ++w) sum += std::abs(std::int32_t{bgl::get_i16(p - 6 + 2 * w)});
+      const std::uint8_t* vector = p - kVectorBeforeDistance;
+      for (std::size_t w = 0; w < 3; ++w) sum += std::abs(std::int32_t{bgl::get_i16(vector + 2 * w)});
       if (sum >= 1 && sum <= 3) {
         if ((v >> 16) != 0) return fail("a distance beyond 16 bits for a short vector"), std::nullopt;
         return std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));

@@ -25,6 +25,21 @@ std::string printf_text(const char* fmt, auto... args) {
 
 std::string fixed(double v, int decimals) { return printf_text("%.*f", decimals, v); }
 
+// An ATIS message as it is spoken: the codes 0x80 to 0x99 are the words that
+// the source writes %A to %Z.
+std::string atis_text(const std::string& stored) {
+  std::string out;
+  for (unsigned char c : stored) {
+    if (c >= 0x80 && c <= 0x99) {
+      out += '%';
+      out += static_cast<char>('A' + (c - 0x80));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::int64_t field_raw(const bgl::FieldSpec& f, std::span<const std::uint8_t> record) {
@@ -107,7 +122,10 @@ std::vector<Field> decode_fields(const bgl::RecordLayout& layout, std::span<cons
         while (!text.empty() && text.back() == ' ') text.pop_back();
         break;
       }
-      case FieldType::TextZ: text = field_text(f, record); break;
+      case FieldType::TextZ:
+        text = field_text(f, record);
+        if (&layout == &bgl::kAtisLayout) text = atis_text(text);
+        break;
       default: text = std::to_string(v); break;
     }
     out.push_back({f.name, text, f.unit});

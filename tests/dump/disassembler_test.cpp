@@ -4,11 +4,15 @@
 // blocks come back as raw lines and problems.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "assembler/core/operands.h"
 #include "dump/block_disassembler.h"
+#include "dump/disasm_numbers.h"
 #include "dump/block_roundtrip.h"
 
 namespace {
@@ -142,12 +146,14 @@ TEST(BlockDisassembler, HeadersPrintShortCoordinatesThatParseBack) {
       {AreaKind::Visual, "AREA( B S33.86 W151.21 255 )", "AREA( B S33.86 W151.21 255 )"},
       {AreaKind::Visual, "AREA( 8 N0 E0 1 )", "AREA( 8 N0 E0 1 )"},
       {AreaKind::Visual, "AREA( 5 N89.99999999 W179.9999999 7 )", ""},
-      {AreaKind::Area16, "AREA16( N47 N46 E9 E8 )", ""},
+      {AreaKind::Area16, "AREA16( N47 N46 E9 E8 )", "AREA16( N47 N46 E9 E8 )"},
       {AreaKind::Area16, "AREA16( S10 N10 W5 E5 )", ""},
-      {AreaKind::Area16, "AREA16( N1 N1 E1 E1 )", ""},
-      {AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 & )", ""},
-      {AreaKind::Dynamic, "AREA15( * N47 N46 E7 E8 )", ""},
-      {AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 N48 N45 E9 E6 )", ""},
+      {AreaKind::Area16, "AREA16( N1 N1 E1 E1 )", "AREA16( N1 N1 E1 E1 )"},
+      {AreaKind::Area16, "AREA16( N1.001 N1 E1.001 E1 )", ""},
+      {AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 & )", "AREA15( N47 N46 E8 E7 & )"},
+      {AreaKind::Dynamic, "AREA15( * N47 N46 E7 E8 )", "AREA15( * N47 N46 E7 E8 )"},
+      {AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 N48 N45 E9 E6 )", "AREA15( N47 N46 E8 E7 N48 N45 E9 E6 )"},
+      {AreaKind::Dynamic, "AREA15( N1.001 N1 E1.002 E1 )", ""},
       {AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 N47 N46 E8 E7.5 )", ""},
       {AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 )", ""},
   };
@@ -327,4 +333,100 @@ TEST(BlockDisassembler, CountedErrorsStayWithinTheBudget) {
   // The errors of the header count too.
   EXPECT_EQ(round_trip({AreaKind::Visual, "AREA( 7 N1 E1 0 )", ""}).errors, 2);
   EXPECT_EQ(round_trip({AreaKind::Dynamic, "AREA15( N47 N46 E8 E7 N46.5 N46 E8 E7 )", ""}).errors, 1);
+}
+
+// A point list whose statement would not fit the reader's line stays raw;
+// one that fits is a statement. A point "-32768 -32768 -32768" takes 21
+// characters of the statement.
+TEST(BlockDisassembler, StatementsLongerThanASourceLineStayRaw) {
+  const struct {
+    int points;
+    const char* count;  // as DWX( writes it, in hex
+    bool raw;
+  } cases[] = {{300, "12C", false}, {600, "258", true}};
+  for (const auto& c : cases) {
+    std::string body = std::string("DWX( 1A 0 ") + c.count + " )\n";
+    for (int i = 0; i < c.points; ++i) body += "DWX( 8000 8000 8000 )\n";
+    const BlockDisassembly d = round_trip({AreaKind::Visual, kVisualOpen, body});
+    ASSERT_GE(d.lines.size(), 3u);
+    EXPECT_EQ(d.lines[1].raw, c.raw) << d.lines[1].statement.substr(0, 80);
+  }
+}
+
+// The operand texts of the fields that lose bits, read by the assembler's
+// own parsers, give back the field: every angle, every fifth value of the
+// other 16-bit fields, a seeded sweep of the 32-bit ones; and no text with a
+// decimal fewer does.
+class OperandTexts : public ::testing::Test {
+ protected:
+  static std::vector<std::int64_t> sweep(std::int64_t lo, std::int64_t hi) {
+    std::vector<std::int64_t> v = {lo, lo + 1, -1, 0, 1, hi - 1, hi};
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<std::int64_t> pick(lo, hi);
+    for (int i = 0; i < 4000; ++i) v.push_back(pick(rng));
+    return v;
+  }
+  // The text rounded to one decimal fewer, both ways, keeping its prefix.
+  static std::vector<std::string> shorter(const std::string& text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return {};
+    std::size_t digits = 0;
+    while (digits < text.size() && !std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    const std::string prefix = text.substr(0, digits);
+    const double value = std::stod(text.substr(digits));
+    const int decimals = static_cast<int>(text.size() - point - 2);
+    const double step = std::pow(10.0, -decimals);
+    std::vector<std::string> out;
+    for (double v : {std::floor(value / step) * step, std::ceil(value / step) * step}) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+      out.push_back(prefix + buf);
+    }
+    return out;
+  }
+  template <typename Text, typename Read>
+  static void check(std::int64_t v, Text text, Read read) {
+    const std::optional<std::string> t = text(v);
+    ASSERT_TRUE(t) << v;
+    EXPECT_EQ(read(*t), v) << *t;
+    for (const std::string& s : shorter(*t)) EXPECT_NE(read(s), v) << *t << " and " << s;
+  }
+};
+
+TEST_F(OperandTexts, AnglesAndSixteenBitReals) {
+  for (std::int64_t v = 0; v <= 0xFFFF; ++v) {
+    check(v, [](std::int64_t x) { return disasm::angle_text(static_cast<std::uint16_t>(x)); },
+          [](const std::string& t) { return std::int64_t{static_cast<std::uint16_t>(parse_rounded_scaled(t.c_str()))}; });
+    if (v % 5 != 0) continue;
+    check(v, [](std::int64_t x) { return disasm::fixed_text(static_cast<std::uint32_t>(x), 4096.0, 16); },
+          [](const std::string& t) {
+            return std::int64_t{static_cast<std::uint16_t>(real_to_i32(parse_real(t.c_str()) * 4096.0))};
+          });
+    if (v <= 32767) {
+      check(v, [](std::int64_t x) { return disasm::percent_text(static_cast<std::uint16_t>(x)); },
+            [](const std::string& t) { return std::int64_t{real_to_i32(parse_real(t.c_str()) * 327.67 + 0.5)}; });
+    }
+  }
+}
+
+TEST_F(OperandTexts, CoordinatesAndThirtyTwoBitReals) {
+  for (std::int64_t v : sweep(-16777215, 16777215)) {
+    check(v, [](std::int64_t x) { return disasm::latitude_text(x, x, 7); },
+          [](const std::string& t) { return std::int64_t{parse_latitude(t.c_str(), 7)}; });
+  }
+  for (std::int64_t v : sweep(-2147483647, 2147483647)) {
+    check(v, [](std::int64_t x) { return disasm::longitude_text(x, x, 0); },
+          [](const std::string& t) { return std::int64_t{parse_longitude(t.c_str(), 0)}; });
+    check(v, [](std::int64_t x) { return disasm::fixed_text(static_cast<std::uint32_t>(x), 65536.0, 32); },
+          [](const std::string& t) { return std::int64_t{real_to_i32(parse_real(t.c_str()) * 65536.0)}; });
+    check(v, [](std::int64_t x) { return disasm::fixed_rounded_text(static_cast<std::int32_t>(x), 65536.0); },
+          [](const std::string& t) { return std::int64_t{real_to_i32(parse_real(t.c_str()) * 65536.0 + 0.5)}; });
+    check(v, [](std::int64_t x) { return disasm::distance_text(static_cast<std::int32_t>(x)); },
+          [](const std::string& t) {
+            const double d = parse_real(t.c_str());
+            return std::int64_t{d == 0 ? 0 : real_to_i32(d > 0 ? d * 32767.0 + 0.5 : d * 32767.0 - 0.5)};
+          });
+    check(v, [](std::int64_t x) { return disasm::scale_text(static_cast<std::int32_t>(x)); },
+          [](const std::string& t) { return std::int64_t{real_to_i32(65536.0 / parse_real(t.c_str()) + 0.5)}; });
+  }
 }

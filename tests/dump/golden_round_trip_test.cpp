@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -40,12 +41,24 @@ std::vector<std::uint8_t> from_hex_dump(const std::string& dump) {
 const std::map<std::string, std::string> kApproach =
     golden_files({"approach.scn", "approach_nav.inc", "approach_lights.mac"});
 
+// Every source of the golden tests and of the examples, each assembled in a
+// folder holding the files beside it (include and macro files).
 TEST(GoldenRoundTrip, EveryBundledSourceReassemblesToTheSameFile) {
-  dump_test::expect_round_trip(assemble_golden("airfield.scn", golden_files({"airfield.scn"})), "airfield.scn");
-  dump_test::expect_round_trip(assemble_golden("approach.scn", kApproach), "approach.scn");
-  const std::string example = dump_test::read_text_file(std::string(TORVEX_SOURCE_DIR) + "/examples/airfield.scn");
-  ASSERT_FALSE(example.empty());
-  dump_test::expect_round_trip(assemble(example).bgl, "examples/airfield.scn");
+  namespace fs = std::filesystem;
+  int sources = 0;
+  for (const char* folder : {"tests/golden", "examples", "examples/tutorial"}) {
+    const fs::path dir = fs::path(TORVEX_SOURCE_DIR) / folder;
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.is_regular_file()) files[e.path().filename().string()] = dump_test::read_text_file(e.path().string());
+    for (const auto& [name, text] : files) {
+      if (fs::path(name).extension() != ".scn") continue;
+      ++sources;
+      const auto bgl = assemble_golden(name, files);
+      dump_test::expect_round_trip(bgl, std::string(folder) + "/" + name);
+    }
+  }
+  EXPECT_GE(sources, 4);
 }
 
 // The structure dump of both golden files, compared as text

@@ -27,7 +27,10 @@ std::uint32_t seed() {
 bool aborted(const AsmResult& r) { return r.console.find("too many errors") != std::string::npos; }
 
 bool has_raw_statements(const std::string& source) {
-  return source.find("DBX(") != std::string::npos || source.find("DWD(") != std::string::npos;
+  for (const char* keyword : {"DBX(", "DBD(", "DWX(", "DWD(", "DLX(", "DLD(", "DBA("}) {
+    if (source.find(keyword) != std::string::npos) return true;
+  }
+  return false;
 }
 
 TEST(RandomRoundTrip, GeneratedBlocksReassembleToTheSameBytes) {

@@ -65,7 +65,14 @@ inline constexpr Row kRows[] = {
     {"HOLD(", "d", D},                {"SLEEP", "", D},                  {"AWAKEN(", "l", D},
     {"JUMP2B(", "lhd", D},            {"JUMP2E(", "lhd", D},             {"SETCOLOR(", "hh[h]", D},
     {"PATTERN(", "lohh", D},          {"SETPOS(", "yxr", D},             {"LATREF(", "y", D},
-    {"EXIT", "", D},
+    {"EXIT", "", D},                  {"DBD(", "[b]", V | S | D},        {"DWX(", "[h]", V | S | D},
+    {"DLX(", "h", V | S | D},         {"DLD(", "d", V | S | D},          {"DBA(", "T", V | S | D},
+    {"SHADEDTEXPOLY(", "fbddbddbdd", V}, {"VECTORPOINTS(", "fbddd[ddd]", V}, {"PERSPECTIVECALL2(", "l", V},
+    {"INST_34(", "lddd", V},          {"INST_83(", "ldds", V},           {"INST_81(", "d", V},
+    {"MONITORPT(", "l[d]", V},        {"MOVEZ(", "dd", D},               {"MOVEY(", "dd", D},
+    {"MOVEXY(", "ddd", D},            {"MOVEXZ(", "ddd", D},             {"ACCELERATEX(", "drd", D},
+    {"ACCELERATEZ(", "drd", D},       {"ACCELERATEXY(", "drdd", D},      {"ACCELERATEZY(", "drdd", D},
+    {"JUMP2C(", "lhd", D},            {"JUMP2D(", "lhd", D},
 };
 
 // Statements that fill the records of the navigation and menu sections,
