@@ -85,13 +85,14 @@ class SvgMap {
   void attr(const char* name, double v) {
     o_ += ' ', o_ += name, o_ += "=\"", n(v), o_ += '"';
   }
+  // "N47°30′", or "N47°30.5′" on a graticule finer than a minute.
   static std::string angle(double v, char pos, char neg) {
-    const char h = v < 0 ? neg : pos;
-    const double a = std::round(std::abs(v) * 60 * 10) / 10;  // minutes
-    const int d = static_cast<int>(a / 60);
-    const double m = a - d * 60.0;
+    const long tenths = std::lround(std::abs(v) * 600);  // tenths of a minute
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%c%d\xC2\xB0%02d\xE2\x80\xB2", h, d, static_cast<int>(std::lround(m)));
+    if (tenths % 10 == 0)
+      std::snprintf(buf, sizeof buf, "%c%ld\xC2\xB0%02ld\xE2\x80\xB2", v < 0 && tenths ? neg : pos, tenths / 600, tenths % 600 / 10);
+    else
+      std::snprintf(buf, sizeof buf, "%c%ld\xC2\xB0%02ld.%ld\xE2\x80\xB2", v < 0 ? neg : pos, tenths / 600, tenths % 600 / 10, tenths % 10);
     return buf;
   }
 
