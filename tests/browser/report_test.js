@@ -58,12 +58,15 @@ assemble(path.join(repo, 'examples', 'airfield.scn'), 'airfield.bgl');
 assemble(path.join(__dirname, 'hangar.scn'), 'hangar.bgl');
 const whole = fs.readFileSync(path.join(work, 'airfield.bgl'));
 fs.writeFileSync(path.join(work, 'damaged.bgl'), whole.subarray(0, whole.length - 150));
+const hostileName = '<img src=x onerror=alert(9)>\'".bgl';
+assemble(path.join(__dirname, 'hostile.scn'), hostileName);
 
 function tordumpRun(args) {
   return spawnSync(tordump, args, { cwd: work, encoding: 'utf8' }).status;
 }
 check(tordumpRun(['--html', 'report.html', '--svg', 'map.svg', 'airfield.bgl', 'hangar.bgl']) === 0, 'tordump writes the page of two files');
 check(tordumpRun(['--html', 'damaged.html', 'damaged.bgl']) === 1, 'tordump writes a page for a damaged file and fails');
+check(tordumpRun(['--html', 'hostile.html', '--svg', 'hostile.svg', hostileName]) === 0, 'tordump writes the page of the hostile file');
 
 function dataOf(file) {
   const html = fs.readFileSync(path.join(work, file), 'utf8');
@@ -71,7 +74,7 @@ function dataOf(file) {
   return JSON.parse(m[1]);
 }
 
-async function open(browser, file) {
+async function open(browser, file, ready = 'body[data-ready]') {
   const page = await browser.newPage({ viewport: { width: 1400, height: 850 } });
   const errors = [], requests = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -84,7 +87,7 @@ async function open(browser, file) {
     return route.abort();
   });
   await page.goto('file://' + path.join(work, file));
-  await page.waitForSelector('body[data-ready]', { timeout: 10000 });
+  await page.waitForSelector(ready, { timeout: 10000, state: 'attached' });
   return { page, errors, requests };
 }
 
@@ -193,6 +196,25 @@ async function open(browser, file) {
     check(damaged.errors.length === 0, 'no console errors on the damaged file\'s page');
     await damaged.page.screenshot({ path: path.join(artefacts, 'report-damaged.png') });
     fs.copyFileSync(path.join(work, 'map.svg'), path.join(artefacts, 'map.svg'));
+    await damaged.page.close();
+
+    // Texts from a file stay text: nothing they hold runs or becomes an element.
+    for (const file of ['hostile.html', 'hostile.svg']) {
+      const h = await open(browser, file, file.endsWith('.svg') ? 'svg' : 'body[data-ready]');
+      const elements = await h.page.evaluate(() => document.querySelectorAll('img, i, parsererror, [onerror], [onload]').length);
+      const scripts = await h.page.evaluate(() => document.querySelectorAll('script').length);
+      check(elements === 0 && scripts === (file.endsWith('.svg') ? 0 : 2), file + ': no element from a file text');
+      const text = await h.page.evaluate(() => document.documentElement.textContent);
+      check(text.includes('<"\'&>') && text.includes(hostileName), file + ': the ident and the file name shown as they are');
+      if (file.endsWith('.html')) {
+        await h.page.locator('#map .sym[data-kind="VOR"]').hover();
+        check((await h.page.locator('#tip').textContent()).includes('<script>alert("v")'), file + ': the hover box shows the name as text');
+        await h.page.locator('#list .row.item', { hasText: 'ATIS' }).click();
+        check((await h.page.locator('#detail').textContent()).includes("<script>alert'a'</script>\"<!--"), file + ': the ATIS message as text');
+      }
+      check(h.errors.length === 0, file + ': no dialog, no console error' + (h.errors.length ? ': ' + h.errors.join(' | ') : ''));
+      await h.page.close();
+    }
   } catch (e) {
     failures.push(String(e && e.stack || e));
     console.error(e);
