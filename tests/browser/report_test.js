@@ -140,6 +140,25 @@ async function open(browser, file, ready = 'body[data-ready]') {
     check((await tip.textContent()).includes('magvar'), 'the hover box lists the decoded fields');
     await page.screenshot({ path: path.join(artefacts, 'report-map.png') });
 
+    // Focus shows the record too; dragging the map moves everything with the pointer.
+    await page.mouse.move(mapBox.x + 5, mapBox.y + 5);
+    await page.locator('#map .sym[data-ident="HGR"]').focus();
+    check(await tip.isVisible() && (await tip.textContent()).includes('HGR'), 'focusing a symbol shows its record');
+    const [x0, y0] = await centre('TVX');
+    await page.mouse.move(mapBox.x + 200, mapBox.y + 200);
+    await page.mouse.down();
+    await page.mouse.move(mapBox.x + 260, mapBox.y + 230, { steps: 4 });
+    await page.mouse.up();
+    await page.waitForTimeout(50);
+    const [x1, y1] = await centre('TVX');
+    check(near(x1 - x0, 60) && near(y1 - y0, 30), 'dragging pans the map (' + (x1 - x0) + ', ' + (y1 - y0) + ')');
+    await page.mouse.move(mapBox.x + 300, mapBox.y + 300);
+    await page.mouse.wheel(0, -400);
+    await page.waitForTimeout(50);
+    const [x2] = await centre('TVX');
+    check(Math.abs(x2 - (mapBox.x + 300)) > Math.abs(x1 - (mapBox.x + 300)) * 1.3, 'the wheel zooms about the pointer');
+    await page.keyboard.press('0');
+
     // One colour per file.
     const strokes = await page.locator('#map .sym[data-kind="VOR"] .shape').evaluateAll((els) => els.map((e) => getComputedStyle(e).stroke));
     check(strokes.length === 2 && strokes[0] !== strokes[1], 'the VORs of the two files differ in colour');
