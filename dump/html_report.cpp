@@ -2,9 +2,12 @@
 // the embedded page template.
 #include "dump/html_report.h"
 
+#include <algorithm>
 #include <charconv>
+#include <future>
 #include <map>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "dump/html/page_template.h"
@@ -40,10 +43,10 @@ class DataWriter {
 
   // A JSON array of `items`, each written by `write`.
   template <class Items, class Write>
-  void list(std::string& o, const Items& items, Write write) {
+  void list(std::string& o, Items&& items, Write write) {
     o += '[';
     bool first = true;
-    for (const auto& item : items) {
+    for (auto&& item : items) {
       if (!first) o += ',';
       first = false;
       write(item);
@@ -118,7 +121,7 @@ class DataWriter {
     list(o, f.blocks, [&](const AreaBlock& b) { block(o, b); });
     flush_details();
     o += ",\"ch\":";
-    list(o, chunks_, [&](const std::string& c) { o += '"', o += c, o += '"'; });
+    list(o, chunks_, [&](std::future<std::string>& c) { o += '"', o += c.get(), o += '"'; });
     o += ",\"lay\":";
     list(o, layouts_, [&](const std::vector<Field>* fields) {
       list(o, *fields, [&](const Field& f) { o += '[', str(o, f.name), o += ',', str(o, f.unit), o += ']'; });
@@ -127,12 +130,20 @@ class DataWriter {
   }
 
   // Block details wait in a JSON array until it is big enough to pack well.
+  // Chunks are packed on other threads while the writer goes on, at most
+  // one per processor at a time.
   void flush_details() {
     if (details_count_ == 0) return;
     details_ += ']';
-    chunks_.emplace_back();
-    append_packed(chunks_.back(), details_);
-    details_.clear();
+    const std::size_t limit = std::max(1u, std::thread::hardware_concurrency());
+    if (chunks_.size() >= limit) chunks_[chunks_.size() - limit].wait();
+    chunks_.push_back(std::async(std::launch::async, [text = std::move(details_)] {
+      std::string packed;
+      append_packed(packed, text);
+      return packed;
+    }));
+    details_ = std::string();
+    details_.reserve(kChunkBytes + kChunkBytes / 4);
     details_count_ = 0;
   }
 
@@ -226,7 +237,7 @@ class DataWriter {
     problems(o, d.problems);
   }
 
-  std::vector<std::string> chunks_;  // packed, in base64
+  std::vector<std::future<std::string>> chunks_;  // packed, in base64
   std::string details_;
   int details_count_ = 0;
   std::vector<std::string> kinds_;

@@ -1,7 +1,10 @@
 // Times `tordump --html` on a generated scenery of about 10 MB: radio aids and
 // many area blocks of points and polygons spread over a degree square.
-// Prints the time of the whole run and the page size against the file size.
+// Prints the time of the whole run of the tordump program and the page size
+// against the file size.
 // Usage: tordump_report_bench [megabytes]
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +15,6 @@
 
 #include "assembler/driver/driver.h"
 #include "common/console.h"
-#include "dump/cli.h"
 
 namespace {
 
@@ -63,10 +65,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  Console out(stdout), err(sink ? sink : stderr);
+  // The program itself, as a designer runs it.
+  const std::string command = std::string("'") + TORDUMP_EXE + "' --html '" + html.string() + "' '" + bgl.string() + "'";
   const auto t0 = std::chrono::steady_clock::now();
-  const int rc = tordump::run({"--html", html.string(), bgl.string()}, out, err);
+  const int status = std::system(command.c_str());
   const auto t1 = std::chrono::steady_clock::now();
+  const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   const double in = static_cast<double>(fs::file_size(bgl)), page = static_cast<double>(fs::file_size(html));
   std::printf("input:  %.2f MB (%s)\n", in / 1e6, bgl.c_str());
   std::printf("page:   %.2f MB, %.2f x the input\n", page / 1e6, page / in);

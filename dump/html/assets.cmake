@@ -37,6 +37,7 @@ add_custom_command(
   VERBATIM)
 target_sources(tordump_lib PRIVATE ${_page_cpp})
 
-# The page's block texts are packed with zlib.
+# The page's block texts are packed with zlib, on threads of their own.
 find_package(ZLIB REQUIRED)
-target_link_libraries(tordump_lib PUBLIC ZLIB::ZLIB)
+find_package(Threads REQUIRED)
+target_link_libraries(tordump_lib PUBLIC ZLIB::ZLIB Threads::Threads)
