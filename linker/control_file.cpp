@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <new>
@@ -31,14 +32,16 @@ bool allocate_linker_tables(LinkerState& s) {
   return true;
 }
 
-bool read_control_line(std::FILE* f, std::string& line) {
+bool read_control_line(std::FILE* f, std::string& line, bool* cut) {
   line.clear();
+  if (cut) *cut = false;
   int c = std::getc(f);
   if (c == EOF) return false;
   while (c != EOF && c >= 0x20) {
     line.push_back(static_cast<char>(c));
     if (line.size() == kMaxNameLength) {
-      std::getc(f);  // the 80th character is dropped
+      const int dropped = std::getc(f);  // the 80th character is dropped
+      if (cut) *cut = dropped != EOF && dropped >= 0x20;
       return true;
     }
     c = std::getc(f);
@@ -78,6 +81,38 @@ bool same_file(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+// What kind of file a name that is no regular file (nor /dev/null) is, for
+// the refusal; nullptr for a file that may be read. Opening a FIFO without a
+// writer would block, so this looks before anything is opened.
+const char* special_file_kind(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(name, ec);
+  if (ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st)) return nullptr;
+  if (name == "/dev/null") return nullptr;
+  if (std::filesystem::is_directory(st)) return "a directory";
+  if (std::filesystem::is_fifo(st)) return "a FIFO";
+  if (std::filesystem::is_socket(st)) return "a socket";
+  return "a device";
+}
+
+// The name of a later file of the job that is the output itself, or nullptr.
+const std::string* later_name_of_output(const LinkerState& s, int from) {
+  for (std::size_t i = static_cast<std::size_t>(from); i < s.job_names.size(); ++i)
+    if (same_file(s.files[0].name, s.job_names[i])) return &s.job_names[i];
+  return nullptr;
+}
+
+// Ends the run on an input that cannot be read: the output named before it
+// is left empty, unless a file of the job is that output under another name.
+bool end_on_unreadable_input(LinkerState& s, int number) {
+  if (const std::string* alias = later_name_of_output(s, number)) {
+    s.out.printf(msg::kInputIsDestination, alias->c_str());
+    return false;
+  }
+  s.output().file.create_output(s.output().name.c_str());
+  return false;
+}
+
 }  // namespace
 
 bool add_file(LinkerState& s, const std::string& given) {
@@ -89,16 +124,23 @@ bool add_file(LinkerState& s, const std::string& given) {
   FileSlot& slot = s.files[number];
   slot.name = given.substr(0, kMaxNameLength);
   if (number == 0) {
+    if (!s.control_file.empty() && same_file(s.control_file, slot.name)) {
+      s.out.printf(msg::kControlIsDestination, s.control_file.c_str());
+      return false;
+    }
     if (!slot.file.open_output(slot.name.c_str())) {
       s.out.printf(msg::kCannotOpenDestination, slot.name.c_str());
       return false;
     }
   } else {
+    if (const char* kind = special_file_kind(slot.name)) {
+      s.out.printf(msg::kNotRegularInput, slot.name.c_str(), kind);
+      return end_on_unreadable_input(s, number);
+    }
     if (!slot.file.open_input(slot.name.c_str())) {
       s.out.printf(msg::kCannotOpenInput, slot.name.c_str());
       // The run ends here; the output named before this input is left empty.
-      s.output().file.create_output(s.output().name.c_str());
-      return false;
+      return end_on_unreadable_input(s, number);
     }
     // Emptying the output would destroy this input: end before writing.
     if (same_file(s.output().name, slot.name)) {
@@ -117,7 +159,7 @@ bool add_file(LinkerState& s, const std::string& given) {
   return true;
 }
 
-bool process_control_line(LinkerState& s, const std::string& line) {
+bool process_control_line(LinkerState& s, const std::string& line, bool cut) {
   s.control_line_number = static_cast<std::int16_t>(s.control_line_number + 1);
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -144,25 +186,61 @@ bool process_control_line(LinkerState& s, const std::string& line) {
     }
     return true;
   }
+  if (cut && s.file_count == 0) {
+    // A shortened output name would name another file.
+    s.out.printf(msg::kNameTooLong, line.substr(i).c_str());
+    return false;
+  }
   return add_file(s, line.substr(i));
 }
 
+namespace {
+
+// The file name a job line names, or nullptr for a blank, comment or option line.
+const char* job_line_name(const std::string& line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i == line.size() || line[i] == ';' || line[i] == '-') return nullptr;
+  return line.c_str() + i;
+}
+
+}  // namespace
+
 bool read_job(LinkerState& s, int argc, const char* const* argv) {
+  // The whole job is read before any line acts, so that every name is known
+  // when the first one is opened.
+  std::vector<std::string> lines;
+  std::vector<bool> cut;
   if (argc == 2) {
     std::FILE* f = std::fopen(argv[1], "r");
     if (!f) {
       s.out.printf(msg::kCannotOpenControl, argv[1]);
       return false;
     }
+    s.control_file = argv[1];
     std::string line;
-    bool ok = true;
-    while (ok && read_control_line(f, line)) ok = process_control_line(s, line);
+    bool line_cut = false;
+    while (read_control_line(f, line, &line_cut)) {
+      lines.push_back(line);
+      cut.push_back(line_cut);
+    }
     std::fclose(f);
-    return ok;
+  } else {
+    for (int i = 1; i < argc; ++i) {
+      lines.emplace_back(argv[i]);
+      cut.push_back(false);
+      // A name given as an argument is used whole or not at all.
+      const char* name = job_line_name(lines.back());
+      if (name && std::strlen(name) > kMaxNameLength) {
+        s.out.printf(msg::kNameTooLong, name);
+        return false;
+      }
+    }
   }
-  for (int i = 1; i < argc; ++i) {
-    if (!process_control_line(s, argv[i])) return false;
-  }
+  for (const std::string& line : lines)
+    if (const char* name = job_line_name(line)) s.job_names.emplace_back(name);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (!process_control_line(s, lines[i], cut[i])) return false;
   return true;
 }
 

@@ -15,11 +15,13 @@ bool allocate_linker_tables(LinkerState& s);
 
 // Reads one control-file line: up to a character below 0x20 or the end of the
 // file, at most 79 characters (the 80th is dropped). False at end of file.
-bool read_control_line(std::FILE* f, std::string& line);
+// `cut` tells whether the line went on past its 79th character.
+bool read_control_line(std::FILE* f, std::string& line, bool* cut = nullptr);
 
 // Processes one line (or argument). Returns false when the run must end with
 // exit code 1.
-bool process_control_line(LinkerState& s, const std::string& line);
+// `cut` marks a control-file line that was shortened to 79 characters.
+bool process_control_line(LinkerState& s, const std::string& line, bool cut = false);
 
 // Names a file: slot 0 is the output, opened (or created) at once but emptied
 // only by create_output_file, so that an input named like it is still whole

@@ -31,7 +31,7 @@ int run_torbind(int argc, const char* const* argv, Console& out) {
     out.printf(msg::kCannotWriteDestination, o.name.c_str());
     return 1;
   }
-  return 0;
+  return s.exit_code;
 }
 
 }  // namespace torbind

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/bgl.h"
 #include "common/console.h"
@@ -62,6 +63,9 @@ struct LinkerState {
   std::unique_ptr<std::uint8_t[]> working_buffer; // kWorkingBufferSize bytes
   std::int16_t max_entry_count = 0;
   bool vor_ils_seen = false;                    // some input has a usable section 0
+  std::string control_file;                     // the control file of the job, empty for a command-line job
+  std::vector<std::string> job_names;           // every file name of the job, in order, as it is read
+  int exit_code = 0;                            // 1 once a merge step has failed without ending the run
 
   FileSlot& output() { return files[0]; }
   FileSlot& input(int number) { return files[number]; }

@@ -22,6 +22,10 @@ inline constexpr const char* kMaxEntryCount = "max entry count = %d\n";
 inline constexpr const char* kNoDestination = "no destination file named\n";
 inline constexpr const char* kInputIsDestination = "input file %s is the destination file\n";
 inline constexpr const char* kCannotWriteDestination = "cannot write destination file: %s\n";
+inline constexpr const char* kNameTooLong =
+    "file name longer than 79 characters, not used: %s\n";
+inline constexpr const char* kControlIsDestination = "control file %s is the destination file\n";
+inline constexpr const char* kNotRegularInput = "input file %s is %s, not read\n";
 inline constexpr const char* kShortHeader = "input file %s: shorter than its 128-byte header, left out\n";
 
 // merging

@@ -161,6 +161,8 @@ std::int64_t copy_record_list(LinkerState& s, const RecordCopier& copier, const 
         return end_list();
       }
       s.out.printf(msg::kFatalError, copier.suffix);
+      // The byte is copied and the walk goes on, but the run has failed.
+      s.exit_code = 1;
       buf[used++] = first;
     } else {
       const std::int64_t record_start = in.file.position() - 1;

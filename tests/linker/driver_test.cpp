@@ -66,18 +66,41 @@ TEST_F(DriverTest, ControlFileLines) {
   }
 }
 
-TEST_F(DriverTest, LongLinesAreCut) {
+TEST_F(DriverTest, LongNamesAreUsedWholeOrRefused) {
   write("a.bgl", vor_file(118, 1, 2, 3));
   const std::string name79 = std::string(75, 'o') + ".bgl";
-  // 79 characters make a line, the 80th is dropped, the rest is the next line
-  write_text("job.ctl", name79 + "X" + "a.bgl\n");
+  const std::string too_long = name79 + "tail";
+  const std::string refused = "file name longer than 79 characters, not used: ";
+  // An input line of a control file keeps its 79 characters, the 80th is
+  // dropped and the rest is the next line.
+  write("b.bgl", vor_file(118, 1, 2, 3));
+  std::filesystem::copy_file("a.bgl", name79);
+  write_text("job.ctl", "out.bgl\n" + name79 + "X" + "b.bgl\n");
   ASSERT_EQ(run({"job.ctl"}), 0) << console;
-  EXPECT_TRUE(std::filesystem::exists(name79));
-  EXPECT_NE(field(read(name79), bgl::kVorIlsOffset), 0);
-
-  // an argument is one line: its name is cut to 79 characters
+  EXPECT_TRUE(has(console, "  113.90  ->  2\n")) << console;
   std::filesystem::remove(name79);
-  ASSERT_EQ(run({name79 + "tail", "a.bgl"}), 0);
+
+  // A shortened output name, or any name of an argument that would be cut,
+  // is refused before anything is written.
+  struct Case {
+    std::vector<std::string> args;
+    std::string control;
+    std::string shown;  // the name as the message gives it
+  };
+  const Case cases[] = {
+      {{"job.ctl"}, too_long + "\na.bgl\n", name79},
+      {{too_long, "a.bgl"}, "", too_long},
+      {{"out.bgl", too_long}, "", too_long},
+  };
+  for (const Case& c : cases) {
+    if (!c.control.empty()) write_text("job.ctl", c.control);
+    std::filesystem::remove("out.bgl");
+    ASSERT_EQ(run(c.args), 1) << console;
+    EXPECT_EQ(console, kBanner + refused + c.shown + "\n") << c.args[0];
+    EXPECT_FALSE(std::filesystem::exists(name79));
+    EXPECT_FALSE(std::filesystem::exists("out.bgl"));
+  }
+  ASSERT_EQ(run({name79, "a.bgl"}), 0);
   EXPECT_TRUE(std::filesystem::exists(name79));
 }
 

@@ -263,7 +263,8 @@ TEST_F(MergeTest, UnknownRecordKindsAreCopiedByteByByte) {
   }();
   add_band_section(a, 14, {list});
   write("a.bgl", a);
-  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  // Copied as they stand, but the run has failed.
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 1);
   const Bytes out = read("out.bgl");
   EXPECT_EQ(slice(out, field(out, bgl::kNdbOffset) + 10, list.size() + 1), with_zero(list));
   EXPECT_EQ(console, kBanner + "linking -> NDB\nfatal error s14\nfatal error s14\nmax entry count = 1\n");
@@ -310,7 +311,7 @@ TEST_F(MergeTest, EveryCopierTakesItsOwnKinds) {
       add_band_section(a, c.section, {list});
     }
     write("a.bgl", a);
-    ASSERT_EQ(run({"-A8000", "out.bgl", "a.bgl"}), 0) << c.section;
+    ASSERT_EQ(run({"-A8000", "out.bgl", "a.bgl"}), 1) << c.section;
     EXPECT_EQ(read("out.bgl"), a.bytes) << c.section;
     EXPECT_EQ(console, kBanner + "linking -> " + bgl::kSections[c.section].name + "\n" + c.messages +
                            "max entry count = 1\n")

@@ -1,0 +1,117 @@
+#include "common/replace_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The path a symbolic link chain ends at (the path itself when it is no link).
+std::string follow_links(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link[0] == '/' ? link : folder_of(path) + "/" + link;
+  }
+  return path;
+}
+
+unsigned new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+bool ReplacingFile::open(const std::string& target) {
+  discard();
+  error_.clear();
+  target_ = follow_links(target);
+  struct stat st;
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  const bool replaceable = exists ? S_ISREG(st.st_mode) && st.st_nlink == 1 : errno == ENOENT;
+  const std::string folder = folder_of(target_);
+  if (replaceable && access(folder.c_str(), W_OK) == 0) {
+    const std::size_t slash = target_.find_last_of('/');
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string templ = folder + "/." + base + ".XXXXXX";
+    const int fd = mkstemp(templ.data());
+    if (fd >= 0) {
+      file_ = fdopen(fd, "w+b");
+      if (!file_) {
+        close(fd);
+        unlink(templ.c_str());
+      } else {
+        temp_ = templ;
+        mode_ = exists ? (st.st_mode & 07777) : new_file_mode();
+        keep_owner_ = exists;
+        owner_ = exists ? st.st_uid : 0;
+        group_ = exists ? st.st_gid : 0;
+        return true;
+      }
+    }
+  }
+  // In place: whatever cannot be replaced by a rename, or when no temporary
+  // file can be made beside it.
+  file_ = std::fopen(target_.c_str(), "w+b");
+  if (!file_) error_ = std::strerror(errno);
+  return file_ != nullptr;
+}
+
+bool ReplacingFile::commit() {
+  if (!file_) return false;
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+  if (!ok) error_ = std::strerror(errno);
+  if (!temp_.empty() && ok) {
+    const int fd = fileno(file_);
+    if (keep_owner_) {
+      // Best effort: only the superuser may give a file to another owner.
+      const int ignored = fchown(fd, owner_, group_);
+      (void)ignored;
+    }
+    if (fchmod(fd, static_cast<mode_t>(mode_)) != 0) {
+      ok = false;
+      error_ = std::strerror(errno);
+    }
+  }
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    error_ = std::strerror(errno);
+  }
+  file_ = nullptr;
+  if (!temp_.empty()) {
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+      ok = false;
+      error_ = std::strerror(errno);
+    }
+    if (!ok) unlink(temp_.c_str());
+    temp_.clear();
+  }
+  return ok;
+}
+
+void ReplacingFile::discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+}
