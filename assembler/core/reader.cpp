@@ -19,7 +19,7 @@ struct StatementSink {
     if (count < kLineBufferSize) {
       s.line_buffer[count - 1] = c;
     } else if (!s.param_error) {
-      s.out.printf(" -> Linebuffer (%d) overflow, line truncated !\a\n", count);
+      report_warning(s, " -> Linebuffer (%d) overflow, line truncated !\a", count);
       s.param_error = true;
     }
     if (count > s.line_buffer_max) s.line_buffer_max = count;
@@ -62,6 +62,8 @@ const char* read_statement(AssemblerState& s) {
   std::FILE* f = s.current_input;
   StatementSink sink{s};
   bool open = false;
+  // Where the statement begins, for the reports that name its position.
+  if (f && s.diag.tracking) s.diag.reader_offset = std::ftell(f);
   if (f) {
     for (;;) {
       int c = getc_unlocked(f);

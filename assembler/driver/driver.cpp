@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "assembler/area/area_blocks.h"
 #include "assembler/core/messages.h"
 #include "assembler/core/output.h"
 #include "assembler/core/reader.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/diagnostic_options.h"
 #include "assembler/driver/dispatcher.h"
 #include "assembler/sections/atis.h"
 #include "assembler/sections/menu.h"
@@ -61,7 +63,7 @@ bool same_file(const char* a, const char* b) {
 }
 
 bool initialise(AssemblerState& s) {
-  s.output_file = std::fopen(s.output_path, "w+b");
+  s.output_file = s.output.open(s.output_path) ? s.output.stream() : nullptr;
   if (!s.output_file) {
     report_error(s, kNoOutput);
     return false;
@@ -116,10 +118,52 @@ void write_trailer(AssemblerState& s) {
   }
 }
 
+// Puts the output and the held-back side files in place, or, when the strict
+// checks found the run failed, removes them so the previous files stay.
+bool settle_output_files(AssemblerState& s, bool failed) {
+  const bool keep = !(s.diag.strict && failed);
+  bool ok = true;
+  for (auto& side : s.pending_side_files) {
+    if (!keep) side->discard();
+    else if (!side->commit()) report_run_error(s, kCannotWriteFormat, side->target().c_str());
+  }
+  s.pending_side_files.clear();
+  s.output_file = nullptr;
+  if (!keep) s.output.discard();
+  else ok = s.output.commit();
+  return ok;
+}
+
+bool header_missing(const AssemblerState& s) { return bgl::get_i16(s.header + bgl::kTypeCode) == 0; }
+
+int finish_run(AssemblerState& s, int code) {
+  finish_reports(s);
+  return code;
+}
+
 }  // namespace
 
 int run_torvex(int argc, const char* const* argv, Console& out) {
+  Console err(stderr);
+  return run_torvex(argc, argv, out, err);
+}
+
+int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& err) {
+  std::vector<const char*> args(argv_in, argv_in + argc_in);
+  const DiagnosticOptions options = take_diagnostic_options(args);
+  if (!options.error.empty()) {
+    err.printf("torvex: %s\n", options.error.c_str());
+    return 1;
+  }
+  const int argc = static_cast<int>(args.size());
+  const char* const* argv = args.data();
+
   AssemblerState s(out);
+  s.diag.form = options.form;
+  s.diag.strict = options.strict;
+  s.diag.err = &err;
+  s.diag.colour = !s.diag.classic() && err.stream() && colour_wanted(fileno(err.stream()));
+  s.diag.tracking = options.strict || !s.diag.classic();
   s.out.printf("%s\n", kBanner);
   s.out.printf("%s\n", kNotice);
 
@@ -133,10 +177,15 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
     std::snprintf(s.output_path, sizeof s.output_path, "%s", argc > 2 ? argv[2] : "noname.bgl");
     if (same_file(s.output_path, s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
-      report_warning(s, kOutputIsSourceFormat, s.output_path);
+      if (s.diag.classic()) report_warning(s, kOutputIsSourceFormat, s.output_path);
+      else report_run_error(s, kOutputIsSourceText, s.output_path);
+      s.diag.run_failed_before_reading = true;
       s.exit_code = 1;
     } else if (!initialise(s)) {
-      report_warning(s, "%s", kInitialisationError);
+      if (s.diag.classic()) report_warning(s, "%s", kInitialisationError);
+      else if (!s.output_file) report_run_error(s, kCannotCreateOutputFormat, s.output_path, s.output.error().c_str());
+      else report_run_error(s, "%s", kNoWorkingMemory);
+      s.diag.run_failed_before_reading = true;
       s.exit_code = 1;
     } else {
       bool first = true;
@@ -153,25 +202,27 @@ int run_torvex(int argc, const char* const* argv, Console& out) {
         std::fwrite(s.header, 1, bgl::kHeaderSize, s.output_file);
       }
       // A full disk must not pass for a finished file.
-      bool write_failed = std::fflush(s.output_file) != 0 || std::ferror(s.output_file);
-      write_failed |= std::fclose(s.output_file) != 0;
-      s.output_file = nullptr;
+      const bool failed = s.aborted || s.exit_code != 0 || header_missing(s);
+      const bool write_failed = !settle_output_files(s, failed);
       if (write_failed) {
         report_warning(s, kErrorWritingFormat, s.output_path);
         s.exit_code = 1;
       }
     }
-    if (s.aborted) return 1;
+    if (s.aborted) return finish_run(s, 1);
   } else if (argc > 1) {
-    report_warning(s, kSourceNotFoundFormat, argv[1]);
+    if (s.diag.classic()) report_warning(s, kSourceNotFoundFormat, argv[1]);
+    else report_run_error(s, kCannotOpenSourceFormat, argv[1]);
+    s.diag.run_failed_before_reading = true;
   } else {
     s.out.printf("%s", kUsage);
   }
 
   s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
-  if (bgl::get_i16(s.header + bgl::kTypeCode) == 0) {
-    report_warning(s, "%s", kNoHeaderWarning);
+  if (header_missing(s)) {
+    if (s.diag.classic()) report_warning(s, "%s", kNoHeaderWarning);
+    else if (!s.diag.run_failed_before_reading) report_aside(s, Severity::Warning, kNoHeaderText, nullptr);
     s.exit_code = 1;
   }
-  return s.exit_code;
+  return finish_run(s, s.exit_code);
 }

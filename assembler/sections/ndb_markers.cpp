@@ -67,7 +67,7 @@ const char* handle_ndb(AssemblerState& s, const char* ops) {
   p = next_operand(s, p, Follows::More);
   bgl::put_i16(rec + 10, static_cast<std::int32_t>(parse_long(p)));
   p = next_word(p);
-  if (*p != ')') report_error(s, kMissingParen);
+  if (*p != ')') report_error_at(s, kMissingParen, p);
 
   store_record(s, rec, sizeof rec, kNdbKind);
   return p;
