@@ -64,7 +64,7 @@ void render_gnu(Console& out, const Diagnostic& d, bool colour) {
   if (d.line > 0 && d.column > 0) out.printf("%d:", d.column);
   out.printf("%s %s%s:%s %s\n", reset, colour ? severity_colour(d.severity) : "", severity_name(d.severity), reset,
              d.message.c_str());
-  if (d.source_line.empty() || d.column <= 0) return;
+  if (d.source_line.empty() || d.column <= 0 || static_cast<std::size_t>(d.column) > d.source_line.size() + 1) return;
   out.write(d.source_line.c_str());
   out.write("\n");
   // The caret line keeps the tabs of the source line, so it lines up however

@@ -162,3 +162,7 @@ inline constexpr const char kOutsideHeaderBounds[] = "position outside the HEADE
 inline constexpr const char kNoWorkingMemory[] = "no memory for the working buffers";
 inline constexpr const char kCannotOpenSourceFormat[] = "cannot open the source file \"%s\"";
 inline constexpr const char kNoHeaderText[] = "no HEADER( statement in the source file: the file type is 0";
+inline constexpr const char kNdbStoreFull[] = "NDB table full: record dropped";
+inline constexpr const char kMarkerStoreFull[] = "marker table full: record dropped";
+inline constexpr const char kLandMeStoreFull[] = "LANDME table full: record dropped";
+inline constexpr const char kSynthBlockStoreFull[] = "synthetic scenery store full: BLOCK dropped";

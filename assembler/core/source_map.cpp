@@ -45,7 +45,10 @@ std::string physical_line(const SourceText& text, int line) {
   const auto begin = static_cast<std::size_t>(text.line_starts[static_cast<std::size_t>(line) - 1]);
   std::size_t end = text.bytes.find('\n', begin);
   if (end == std::string::npos) end = text.bytes.size();
-  while (end > begin && text.bytes[end - 1] == '\r') --end;
+  // A carriage return ends what is shown: the line end of a CR LF file, the
+  // first line of a file whose lines end in carriage returns only.
+  const std::size_t cr = text.bytes.find('\r', begin);
+  if (cr != std::string::npos && cr < end) end = cr;
   return text.bytes.substr(begin, end - begin);
 }
 
