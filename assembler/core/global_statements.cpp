@@ -119,8 +119,9 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
     report_error(s, conflict);
     return ops;
   }
-  // Written beside its target and put in place once complete; under the
-  // strict checks only when the whole run succeeds.
+  // Written beside its target and put in place once whole (a later INCLUDE(
+  // of the run may read it); under the strict checks only when the whole run
+  // succeeds.
   auto side = std::make_unique<ReplacingFile>();
   if (!side->open(name)) {
     report_run_error(s, kCannotWriteFormat, name);
