@@ -1,5 +1,14 @@
 #include "linker/driver.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "linker/diagnostic_options.h"
+#include "linker/diagnostics.h"
+
 #include "linker/control_file.h"
 #include "linker/linker_state.h"
 #include "linker/merge.h"
@@ -7,13 +16,10 @@
 
 namespace torbind {
 
-int run_torbind(int argc, const char* const* argv, Console& out) {
-  out.write(msg::kBanner);
-  if (argc < 2) {
-    out.write(msg::kUsage);
-    return 0;
-  }
-  LinkerState s(out);
+namespace {
+
+int link(LinkerState& s, int argc, const char* const* argv) {
+  Console& out = s.out;
   if (!allocate_linker_tables(s)) return 1;
   if (!read_job(s, argc, argv)) return 1;
   if (!create_output_file(s)) return 1;
@@ -28,10 +34,43 @@ int run_torbind(int argc, const char* const* argv, Console& out) {
   o.file.flush();
   out.printf(msg::kMaxEntryCount, s.max_entry_count);
   if (o.file.write_failed()) {
-    out.printf(msg::kCannotWriteDestination, o.name.c_str());
+    report(s, LinkSeverity::Error, LinkCheck::None, {o.name}, msg::kCannotWriteDestination, o.name.c_str());
     return 1;
   }
   return s.exit_code;
+}
+
+}  // namespace
+
+int run_torbind(int argc, const char* const* argv, Console& out) {
+  Console err(stderr);
+  return run_torbind(argc, argv, out, err);
+}
+
+int run_torbind(int argc_in, const char* const* argv_in, Console& out, Console& err) {
+  std::vector<const char*> args(argv_in, argv_in + argc_in);
+  const LinkDiagnosticOptions options = take_link_diagnostic_options(args);
+  if (!options.error.empty()) {
+    err.printf("torbind: %s\n", options.error.c_str());
+    return 1;
+  }
+  const int argc = static_cast<int>(args.size());
+  out.write(msg::kBanner);
+  if (argc < 2) {
+    out.write(msg::kUsage);
+    return 0;
+  }
+  LinkerState s(out);
+  s.diag.form = options.form;
+  s.diag.strict = options.strict;
+  s.diag.err = &err;
+  if (options.form != LinkForm::Classic && err.stream()) {
+    const char* no_colour = std::getenv("NO_COLOR");
+    s.diag.colour = isatty(fileno(err.stream())) == 1 && !(no_colour && no_colour[0] != '\0');
+  }
+  const int code = link(s, argc, args.data());
+  finish_link_reports(s);
+  return code;
 }
 
 }  // namespace torbind

@@ -12,6 +12,7 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "linker/binary_file.h"
+#include "linker/diagnostics.h"
 
 namespace torbind {
 
@@ -66,6 +67,7 @@ struct LinkerState {
   std::string control_file;                     // the control file of the job, empty for a command-line job
   std::vector<std::string> job_names;           // every file name of the job, in order, as it is read
   int exit_code = 0;                            // 1 once a merge step has failed without ending the run
+  LinkDiagnostics diag;                         // the form of the reports and the strict checks
 
   FileSlot& output() { return files[0]; }
   FileSlot& input(int number) { return files[number]; }
