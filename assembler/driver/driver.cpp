@@ -1,5 +1,6 @@
 #include "assembler/driver/driver.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -167,9 +168,12 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
   s.out.printf("%s\n", kBanner);
   s.out.printf("%s\n", kNotice);
 
+  int open_error = 0;
   if (argc > 1) {
     s.source_path = argv[1];
+    errno = 0;
     s.main_input = open_text_input(argv[1]);
+    open_error = errno;
     s.current_input = s.main_input;
   }
 
@@ -212,10 +216,11 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
     if (s.aborted) return finish_run(s, 1);
   } else if (argc > 1) {
     if (s.diag.classic()) report_warning(s, kSourceNotFoundFormat, argv[1]);
-    else report_run_error(s, kCannotOpenSourceFormat, argv[1]);
+    else report_run_error(s, kCannotOpenSourceFormat, argv[1], std::strerror(open_error ? open_error : ENOENT));
     s.diag.run_failed_before_reading = true;
   } else {
     s.out.printf("%s", kUsage);
+    s.diag.run_failed_before_reading = true;
   }
 
   s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
