@@ -52,6 +52,7 @@ struct DiagnosticsState {
   std::string explanation;  // what the statement expected, for a parameter error
   const char* explanation_operand = nullptr;  // where a note shows it, for an error with a message
   std::vector<Diagnostic> notes;  // shown after its next finding
+  std::vector<std::string> held_warnings;  // shown when it ends, unless its fault takes one as its message
   std::deque<std::string> messages;  // texts of its strict findings (an error keeps a pointer to its text)
 
   // The file opened by an include or macro statement: the occurrence of that statement.

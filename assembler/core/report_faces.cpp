@@ -101,11 +101,32 @@ void render(AssemblerState& s, const Diagnostic& d) {
 
 bool is_statement_error(ReportKind k) { return k == ReportKind::StatementError || k == ReportKind::StatementFault; }
 
+void emit_located(AssemblerState& s, const Report& r);
+
+// The warnings a statement raised, shown before its own report.
+void flush_held_warnings(AssemblerState& s) {
+  std::vector<std::string> held;
+  held.swap(s.diag.held_warnings);
+  for (const std::string& m : held) {
+    Report w;
+    w.kind = ReportKind::Warning;
+    w.severity = Severity::Warning;
+    w.in_statement = true;
+    w.message = m;
+    emit_located(s, w);
+  }
+}
+
 void emit_located(AssemblerState& s, const Report& r) {
   DiagnosticsState& g = s.diag;
   Diagnostic d;
   d.severity = r.severity;
   d.message = message_for(s, r);
+  if (r.kind == ReportKind::StatementFault && g.explanation.empty() && !g.held_warnings.empty()) {
+    d.message = plain_message(g.held_warnings.back());
+    g.held_warnings.pop_back();
+  }
+  if (r.in_statement) flush_held_warnings(s);
   int origin = -1;
   if (r.in_statement) origin = is_statement_error(r.kind) && g.error_origin >= 0 ? g.error_origin : current_origin(s);
 
@@ -165,6 +186,14 @@ void emit_report(AssemblerState& s, const Report& r) {
     s.render_report(s.out, r);
     return;
   }
+  // A statement that fails without a message after a warning (a file not
+  // found) is reported once, as an error with that warning's text; so its
+  // warnings wait for its end.
+  if (r.kind == ReportKind::Warning && r.in_statement && s.diag.in_statement && r.severity == Severity::Warning &&
+      r.operand < 0) {
+    s.diag.held_warnings.push_back(r.message);
+    return;
+  }
   emit_located(s, r);
 }
 
@@ -191,6 +220,7 @@ void begin_statement_report(AssemblerState& s) {
   g.error_origin = -1;
   g.explanation.clear();
   g.explanation_operand = nullptr;
+  g.held_warnings.clear();
   g.notes.clear();
   g.messages.clear();
   StatementOrigin& o = g.statement;
@@ -209,11 +239,15 @@ void begin_statement_report(AssemblerState& s) {
   }
   o.offset = g.reader_offset;
   if (g.checked_files.insert(o.file).second && g.sources.get(o.file).cr_only_line_ends && (g.strict || !g.classic())) {
-    report_strict(s, g.strict ? Severity::Error : Severity::Warning, kCarriageReturnsOnly, nullptr);
+    // Placed at the file's first statement, which begins at its first byte.
+    report_strict(s, g.strict ? Severity::Error : Severity::Warning, kCarriageReturnsOnly, s.line_buffer);
   }
 }
 
-void end_statement_report(AssemblerState& s) { s.diag.in_statement = false; }
+void end_statement_report(AssemblerState& s) {
+  if (!s.diag.classic()) flush_held_warnings(s);
+  s.diag.in_statement = false;
+}
 
 void finish_reports(AssemblerState& s) {
   if (s.diag.classic()) return;

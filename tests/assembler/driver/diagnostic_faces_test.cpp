@@ -85,14 +85,18 @@ TEST(DiagnosticFaces, NotesNameTheCallingStatement) {
   EXPECT_NE(r.errors.find("src.scn:4:1: note: in the file included here"), std::string::npos);
 }
 
-TEST(DiagnosticFaces, RunOnStatementAndUnresolvedLabel) {
+TEST(DiagnosticFaces, RunOnStatementUnresolvedLabelAndMissingFile) {
   const std::string source = std::string(kHeader) +
                              "VOR( 114.30 1 0 0 ABC Name N45 E5 100\n"
                              "NDB( 385 1 ID Nm N45 E5 9 )\n"
                              "AREA( 5 N45 E5 20 )\n"
                              "  JUMP( :nowhere )\n"
-                             "ENDA\n";
+                             "ENDA\n"
+                             "INCLUDE( missing.inc )\n";
   AsmResult r = run(source, {"--diagnostics=gnu"});
+  // The warning and the fault of a file not found are one error.
+  EXPECT_NE(r.errors.find("src.scn:7:1: error: Include file \"missing.inc\" not found\n"), std::string::npos);
+  EXPECT_EQ(r.errors.find("parameter error"), std::string::npos);
   EXPECT_NE(r.errors.find("src.scn:3:1: note: the ')' of this statement seems missing: it runs on over NDB( on line 3"),
             std::string::npos)
       << r.errors;
