@@ -139,7 +139,7 @@ void emit_located(AssemblerState& s, const Report& r) {
       index = static_cast<int>(g.error_operand - s.line_buffer);
     }
     if (index < 0) index = keyword_index(statement);
-    if (origin == g.statement_origin || origin == current_origin(s)) {
+    if (origin == current_origin(s)) {
       place(s, g.origins[static_cast<std::size_t>(origin)], index, d);
       d.keyword = keyword_of(statement);
     } else {
