@@ -18,13 +18,15 @@ namespace {
 
 // What an operand holds, as the record layout stores it.
 enum class Operand : unsigned char {
-  Integer, Real, Hex, Angle, Distance, Runway, Ident, Name, Text,
+  Integer, Type, Range, Real, Hex, Angle, Distance, Runway, Ident, Name, Text,
   Latitude, Longitude, VorFrequency, IlsFrequency, NdbFrequency, ComFrequency,
 };
 
 const char* describe(Operand k) {
   switch (k) {
     case Operand::Integer: return "a decimal integer";
+    case Operand::Type: return "the type";
+    case Operand::Range: return "the range";
     case Operand::Real: return "a decimal number";
     case Operand::Hex: return "a hexadecimal number";
     case Operand::Angle: return "an angle in degrees";
@@ -54,7 +56,9 @@ constexpr Operand kLandMe[] = {O::Latitude, O::Longitude, O::Distance, O::Runway
                                O::Longitude, O::Distance, O::Runway, O::Text};
 constexpr Operand kAtis[] = {O::Integer, O::Latitude, O::Longitude, O::ComFrequency, O::Runway,
                              O::Runway, O::Runway, O::Runway, O::Text};
-constexpr Operand kHeader[] = {O::Integer, O::Latitude, O::Latitude, O::Longitude, O::Longitude};
+constexpr Operand kHeader[] = {O::Type, O::Latitude, O::Latitude, O::Longitude, O::Longitude};
+constexpr Operand kArea[] = {O::Type, O::Latitude, O::Longitude, O::Range};
+constexpr Operand kArea16[] = {O::Latitude, O::Latitude, O::Longitude, O::Longitude};
 constexpr Operand kLatRange[] = {O::Latitude, O::Latitude};
 
 // The operand list of a statement; a Text operand, always the last, takes
@@ -64,18 +68,20 @@ struct OperandList {
   const Operand* operands;
   int count;
   bool bounds_star;  // a '*' word may stand before the bounds (after operand 1)
+  bool bounds;       // the coordinates are the edges of an area, not a position
 };
 
 template <std::size_t N>
-constexpr OperandList list(const char* keyword, const Operand (&ops)[N], bool star = false) {
-  return {keyword, ops, static_cast<int>(N), star};
+constexpr OperandList list(const char* keyword, const Operand (&ops)[N], bool star = false, bool bounds = false) {
+  return {keyword, ops, static_cast<int>(N), star, bounds};
 }
 
 constexpr OperandList kOperandLists[] = {
     list("VOR(", kVor),       list("ILS(", kIls),        list("NDB(", kNdb),
     list("IM(", kMarker),     list("MM(", kMarker),      list("OM(", kMarker),
-    list("LANDME(", kLandMe), list("ATIS(", kAtis),      list("HEADER(", kHeader, true),
-    list("LATRANGE(", kLatRange), list("LAT_RANGE(", kLatRange),
+    list("LANDME(", kLandMe), list("ATIS(", kAtis),      list("HEADER(", kHeader, true, true),
+    list("LATRANGE(", kLatRange, false, true), list("LAT_RANGE(", kLatRange, false, true), list("AREA(", kArea),
+    list("AREA16(", kArea16, false, true),
 };
 
 const OperandList* operand_list(int row) {
@@ -180,7 +186,9 @@ Coordinate read_coordinate(const char* p, bool latitude) {
 
 bool well_formed(Operand k, const char* p) {
   switch (k) {
-    case Operand::Integer: return is_decimal(p, false) && at_word_end(p);
+    case Operand::Integer:
+    case Operand::Type:
+    case Operand::Range: return is_decimal(p, false) && at_word_end(p);
     case Operand::Real:
     case Operand::Angle:
     case Operand::Distance:
@@ -443,7 +451,7 @@ void check_strict(AssemblerState& s, int row, const char* ops) {
         break;
       case Operand::Longitude:
         check_coordinate(s, k, p);
-        if (latitude && row >= 0 && std::strcmp(kCommandTable[row].keyword, "HEADER(") != 0) check_position(s, latitude, p);
+        if (latitude && !l->bounds) check_position(s, latitude, p);
         latitude = nullptr;
         break;
       case Operand::VorFrequency:

@@ -50,6 +50,9 @@ TEST(StrictChecks, OperandsAtTheirLimits) {
       {"OM( N45 W180 100 )", "position outside the HEADER( bounds"},
       {"OM( N45 E5 1x )", "operand 3, a decimal integer, is not a number"},
       {"LANDME( N45 E5 1.5 9 N45 E5 1.5 27 Tower )", nullptr},
+      {"AREA( 5 N45 E5 20 )\nENDA", nullptr},
+      {"AREA( 5 N55 E5 20 )\nENDA", "position outside the HEADER( bounds"},
+      {"AREA16( N55 N45 E5 E6 )\nEND16", nullptr},  // edges, not a position
       {"LANDME( N45 E5 far 9 N45 E5 1.5 27 Tower )", "operand 3, a distance, is not a number: \"far\""},
   };
   for (const Case& c : cases) {
