@@ -15,6 +15,7 @@ class Console {
   void write(const char* data, std::size_t n);
 
   const std::string& text() const { return captured_; }
+  std::FILE* stream() const { return out_; }  // nullptr when capturing
   void clear() { captured_.clear(); }
 
  private:

@@ -48,7 +48,10 @@ bool ReplacingFile::open(const std::string& target) {
   target_ = follow_links(target);
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
-  const bool replaceable = exists ? S_ISREG(st.st_mode) && st.st_nlink == 1 : errno == ENOENT;
+  // A file the user may not write stays refused, as a plain fopen refuses it,
+  // though its folder would let a rename replace it.
+  const bool replaceable =
+      exists ? S_ISREG(st.st_mode) && st.st_nlink == 1 && access(target_.c_str(), W_OK) == 0 : errno == ENOENT;
   const std::string folder = folder_of(target_);
   if (replaceable && access(folder.c_str(), W_OK) == 0) {
     const std::size_t slash = target_.find_last_of('/');

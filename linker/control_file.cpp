@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/file_kind.h"
+#include "linker/diagnostics.h"
 #include "linker/messages.h"
 
 namespace torbind {
@@ -17,17 +18,17 @@ namespace torbind {
 bool allocate_linker_tables(LinkerState& s) {
   s.link_entries.reset(new (std::nothrow) LinkEntry[kMaxLinkEntries]);
   if (!s.link_entries) {
-    s.out.write(msg::kNoEntryTable);
+    report(s, LinkSeverity::Error, LinkCheck::None, {}, "%s", msg::kNoEntryTable);
     return false;
   }
   s.working_buffer.reset(new (std::nothrow) std::uint8_t[kWorkingBufferSize]);
   if (!s.working_buffer) {
-    s.out.write(msg::kNoWorkingBuffer);
+    report(s, LinkSeverity::Error, LinkCheck::None, {}, "%s", msg::kNoWorkingBuffer);
     return false;
   }
   s.files.reset(new (std::nothrow) FileSlot[kMaxFiles]);
   if (!s.files) {
-    s.out.write(msg::kNoFileTable);
+    report(s, LinkSeverity::Error, LinkCheck::None, {}, "%s", msg::kNoFileTable);
     return false;
   }
   return true;
@@ -94,7 +95,7 @@ const std::string* later_name_of_output(const LinkerState& s, int from) {
 // is left empty, unless a file of the job is that output under another name.
 bool end_on_unreadable_input(LinkerState& s, int number) {
   if (const std::string* alias = later_name_of_output(s, number)) {
-    s.out.printf(msg::kInputIsDestination, alias->c_str());
+    report(s, LinkSeverity::Error, LinkCheck::None, {*alias}, msg::kInputIsDestination, alias->c_str());
     return false;
   }
   BinaryFile& output = s.output().file;
@@ -106,7 +107,7 @@ bool end_on_unreadable_input(LinkerState& s, int number) {
 
 bool add_file(LinkerState& s, const std::string& given) {
   if (s.file_count >= kMaxFiles) {
-    s.out.printf(msg::kTooManyFiles, given.c_str());
+    report(s, LinkSeverity::Warning, LinkCheck::TooManyInputs, control_line(s), msg::kTooManyFiles, given.c_str());
     return true;
   }
   const int number = s.file_count;
@@ -114,32 +115,32 @@ bool add_file(LinkerState& s, const std::string& given) {
   slot.name = given.substr(0, kMaxNameLength);
   if (number == 0) {
     if (!s.control_file.empty() && same_file(s.control_file, slot.name)) {
-      s.out.printf(msg::kControlIsDestination, s.control_file.c_str());
+      report(s, LinkSeverity::Error, LinkCheck::None, {s.control_file}, msg::kControlIsDestination, s.control_file.c_str());
       return false;
     }
     if (!slot.file.open_output(slot.name.c_str())) {
-      s.out.printf(msg::kCannotOpenDestination, slot.name.c_str());
+      report(s, LinkSeverity::Error, LinkCheck::None, {slot.name}, msg::kCannotOpenDestination, slot.name.c_str());
       return false;
     }
   } else {
     if (const char* kind = special_file_kind(slot.name)) {
-      s.out.printf(msg::kNotRegularInput, slot.name.c_str(), kind);
+      report(s, LinkSeverity::Error, LinkCheck::None, {slot.name}, msg::kNotRegularInput, slot.name.c_str(), kind);
       return end_on_unreadable_input(s, number);
     }
     if (!slot.file.open_input(slot.name.c_str())) {
-      s.out.printf(msg::kCannotOpenInput, slot.name.c_str());
+      report(s, LinkSeverity::Error, LinkCheck::None, {slot.name}, msg::kCannotOpenInput, slot.name.c_str());
       // The run ends here; the output named before this input is left empty.
       return end_on_unreadable_input(s, number);
     }
     // Emptying the output would destroy this input: end before writing.
     if (same_file(s.output().name, slot.name)) {
-      s.out.printf(msg::kInputIsDestination, slot.name.c_str());
+      report(s, LinkSeverity::Error, LinkCheck::None, {slot.name}, msg::kInputIsDestination, slot.name.c_str());
       return false;
     }
     slot.header_ok = slot.file.read_at(0, slot.header, bgl::kHeaderSize);
     if (!slot.header_ok) {
       std::fill(std::begin(slot.header), std::end(slot.header), std::uint8_t{0});
-      s.out.printf(msg::kShortHeader, slot.name.c_str());
+      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {slot.name}, msg::kShortHeader, slot.name.c_str());
     } else if (number == 1 && (s.ident_flags & kIdentCopyFirstInput)) {
       read_first_input_text(s, slot);
     }
@@ -170,14 +171,14 @@ bool process_control_line(LinkerState& s, const std::string& line, bool cut) {
         s.type_option = static_cast<std::int16_t>(std::strtol(value.c_str(), nullptr, 10));
         break;
       default:
-        s.out.printf(msg::kControlLineError, s.control_line_number);
+        report(s, LinkSeverity::Warning, LinkCheck::UnknownOption, control_line(s), msg::kControlLineError, s.control_line_number);
         break;
     }
     return true;
   }
   if (cut && s.file_count == 0) {
     // A shortened output name would name another file.
-    s.out.printf(msg::kNameTooLong, line.substr(i).c_str());
+    report(s, LinkSeverity::Error, LinkCheck::None, control_line(s), msg::kNameTooLong, line.substr(i).c_str());
     return false;
   }
   return add_file(s, line.substr(i));
@@ -203,7 +204,7 @@ bool read_job(LinkerState& s, int argc, const char* const* argv) {
   if (argc == 2) {
     std::FILE* f = std::fopen(argv[1], "r");
     if (!f) {
-      s.out.printf(msg::kCannotOpenControl, argv[1]);
+      report(s, LinkSeverity::Error, LinkCheck::None, {argv[1]}, msg::kCannotOpenControl, argv[1]);
       return false;
     }
     s.control_file = argv[1];
@@ -221,7 +222,7 @@ bool read_job(LinkerState& s, int argc, const char* const* argv) {
       // A name given as an argument is used whole or not at all.
       const char* name = job_line_name(lines.back());
       if (name && std::strlen(name) > kMaxNameLength) {
-        s.out.printf(msg::kNameTooLong, name);
+        report(s, LinkSeverity::Error, LinkCheck::None, {}, msg::kNameTooLong, name);
         return false;
       }
     }
@@ -235,12 +236,12 @@ bool read_job(LinkerState& s, int argc, const char* const* argv) {
 
 bool create_output_file(LinkerState& s) {
   if (s.file_count == 0) {
-    s.out.write(msg::kNoDestination);
+    report(s, LinkSeverity::Error, LinkCheck::None, control_line(s), "%s", msg::kNoDestination);
     return false;
   }
   FileSlot& slot = s.output();
   if (!slot.file.create_output(slot.name.c_str())) {
-    s.out.printf(msg::kCannotOpenDestination, slot.name.c_str());
+    report(s, LinkSeverity::Error, LinkCheck::None, {slot.name}, msg::kCannotOpenDestination, slot.name.c_str());
     return false;
   }
   return true;

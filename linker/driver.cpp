@@ -1,6 +1,14 @@
 #include "linker/driver.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "linker/control_file.h"
+#include "linker/diagnostic_options.h"
+#include "linker/diagnostics.h"
 #include "linker/linker_state.h"
 #include "linker/map_file.h"
 #include "linker/merge.h"
@@ -9,19 +17,12 @@
 
 namespace torbind {
 
-int run_torbind(int full_argc, const char* const* full_argv, Console& out) {
-  TorbindOptions options;
-  int early_exit = 0;
-  if (!start_torbind_options(full_argc, full_argv, out, options, early_exit)) return early_exit;
+namespace {
+
+int link(LinkerState& s, const TorbindOptions& options) {
+  Console& out = s.out;
   const int argc = options.job_argc();
   const char* const* argv = options.job_argv();
-  if (!options.quiet) out.write(msg::kBanner);
-  if (argc < 2) {
-    out.write(msg::kUsage);
-    return 0;
-  }
-  LinkerState s(out);
-  s.quiet = options.quiet;
   if (!allocate_linker_tables(s)) return 1;
   if (!read_job(s, argc, argv)) return 1;
   MapRecorder map;
@@ -47,11 +48,47 @@ int run_torbind(int full_argc, const char* const* full_argv, Console& out) {
   if (!s.quiet) out.printf(msg::kMaxEntryCount, s.max_entry_count);
   // A file that could not be written whole does not replace the one before.
   if (o.file.write_failed() || !o.file.commit()) {
-    out.printf(msg::kCannotWriteDestination, o.name.c_str());
+    report(s, LinkSeverity::Error, LinkCheck::None, {o.name}, msg::kCannotWriteDestination, o.name.c_str());
     return 1;
   }
   if (s.map && !map.write(s, options.map_path)) return 1;
   return s.exit_code;
+}
+
+}  // namespace
+
+int run_torbind(int argc, const char* const* argv, Console& out) {
+  Console err(stderr);
+  return run_torbind(argc, argv, out, err);
+}
+
+int run_torbind(int argc_in, const char* const* argv_in, Console& out, Console& err) {
+  std::vector<const char*> args(argv_in, argv_in + argc_in);
+  const LinkDiagnosticOptions diagnostics = take_link_diagnostic_options(args);
+  if (!diagnostics.error.empty()) {
+    err.printf("torbind: %s\n", diagnostics.error.c_str());
+    return 1;
+  }
+  TorbindOptions options;
+  int early_exit = 0;
+  if (!start_torbind_options(static_cast<int>(args.size()), args.data(), out, options, early_exit)) return early_exit;
+  if (!options.quiet) out.write(msg::kBanner);
+  if (options.job_argc() < 2) {
+    out.write(msg::kUsage);
+    return 0;
+  }
+  LinkerState s(out);
+  s.quiet = options.quiet;
+  s.diag.form = diagnostics.form;
+  s.diag.strict = diagnostics.strict;
+  s.diag.err = &err;
+  if (diagnostics.form != LinkForm::Classic && err.stream()) {
+    const char* no_colour = std::getenv("NO_COLOR");
+    s.diag.colour = isatty(fileno(err.stream())) == 1 && !(no_colour && no_colour[0] != '\0');
+  }
+  const int code = link(s, options);
+  finish_link_reports(s);
+  return code;
 }
 
 }  // namespace torbind

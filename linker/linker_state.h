@@ -12,6 +12,7 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "linker/binary_file.h"
+#include "linker/diagnostics.h"
 
 namespace torbind {
 
@@ -71,6 +72,7 @@ struct LinkerState {
   bool quiet = false;                           // --quiet: no banner and no statistics lines
   MapRecorder* map = nullptr;                   // --map: told of every part written, else none
   int records_copied = 0;                       // records copied by the record-list copiers so far
+  LinkDiagnostics diag;                         // the form of the reports and the strict checks
 
   FileSlot& output() { return files[0]; }
   FileSlot& input(int number) { return files[number]; }

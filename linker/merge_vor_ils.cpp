@@ -6,6 +6,7 @@
 
 #include "linker/map_file.h"
 #include "linker/merge.h"
+#include "linker/diagnostics.h"
 #include "linker/messages.h"
 
 namespace torbind {
@@ -22,12 +23,12 @@ bool check_vor_ils(LinkerState& s, FileSlot& in) {
   const int first = bgl::get_i16(in.header + bgl::kFirstFreqIndex);
   const int last = bgl::get_i16(in.header + bgl::kLastFreqIndex);
   if (first > last) {
-    s.out.printf(msg::kBadFreqRange, in.name.c_str(), first, last);
+    report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kBadFreqRange, in.name.c_str(), first, last);
     return false;
   }
   const std::int64_t bytes = static_cast<std::int64_t>(bgl::kFreqIndexEntrySize) * (last - first + 1);
   if (start < static_cast<std::int64_t>(bgl::kHeaderSize) || !in.file.contains(start, bytes)) {
-    s.out.printf(msg::kFreqIndexOutside, in.name.c_str());
+    report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, start}, msg::kFreqIndexOutside, in.name.c_str());
     return false;
   }
   return true;
@@ -51,18 +52,19 @@ void gather_frequency(LinkerState& s, int i) {
     if (fe[0] != bgl::kFreqIndexTag || list_offset == 0) continue;
     const std::int64_t band_pos = start + list_offset;
     if (!in.file.seek(band_pos)) {
-      s.out.printf(msg::kListOutside, in.name.c_str(), name, static_cast<long long>(band_pos));
+      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, band_pos}, msg::kListOutside, in.name.c_str(), name,
+             static_cast<long long>(band_pos));
       continue;
     }
     for (;;) {
       std::uint8_t band[bgl::kLatBandEntrySize];
       if (!in.file.read(band, 1)) {
-        s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), name);
+        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), name);
         break;
       }
       if (band[0] != bgl::kLatBandTag) break;
       if (!in.file.read(band + 1, sizeof band - 1)) {
-        s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), name);
+        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), name);
         break;
       }
       LinkEntry e;
@@ -72,7 +74,8 @@ void gather_frequency(LinkerState& s, int i) {
       e.input_number = static_cast<std::int16_t>(k);
       e.list_position = start + bgl::get_i32(band + 5);
       if (!in.file.contains(e.list_position)) {
-        s.out.printf(msg::kListOutside, in.name.c_str(), name, static_cast<long long>(e.list_position));
+        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, e.list_position}, msg::kListOutside, in.name.c_str(), name,
+               static_cast<long long>(e.list_position));
         continue;
       }
       add_link_entry(s, e);
@@ -157,7 +160,7 @@ bool merge_vor_ils_section(LinkerState& s) {
   const std::size_t index_bytes = bgl::kFreqIndexEntrySize * n;
   std::unique_ptr<std::uint8_t[]> index(new (std::nothrow) std::uint8_t[index_bytes]);
   if (!index) {
-    s.out.write(msg::kNoFrequencyTable);
+    report(s, LinkSeverity::Error, LinkCheck::None, {}, "%s", msg::kNoFrequencyTable);
     return false;
   }
   for (std::size_t j = 0; j < n; ++j) {

@@ -4,6 +4,7 @@
 
 #include "linker/map_file.h"
 #include "linker/merge.h"
+#include "linker/diagnostics.h"
 #include "linker/messages.h"
 
 namespace torbind {
@@ -109,7 +110,7 @@ const SectionDescriptor kSectionDescriptors[bgl::kSectionCount] = {
 
 bool add_link_entry(LinkerState& s, const LinkEntry& entry) {
   if (s.link_entry_count >= kMaxLinkEntries) {
-    s.out.printf(msg::kEntryTableOverflow, s.link_entry_count);
+    report(s, LinkSeverity::Warning, LinkCheck::Overflow, {}, msg::kEntryTableOverflow, s.link_entry_count);
     return false;
   }
   s.link_entries[s.link_entry_count++] = entry;
@@ -138,18 +139,19 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
     return total + 1;
   };
   auto truncated = [&] {
-    s.out.printf(msg::kListTruncated, in.name.c_str(), section_name);
+    report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kListTruncated, in.name.c_str(), section_name);
     return end_list();
   };
   // A list that does not fit the working buffer is closed where it stands.
   auto overflow = [&] {
-    s.out.printf(msg::kBufferOverflow, copier.suffix);
+    report(s, LinkSeverity::Warning, LinkCheck::Overflow, {in.name}, msg::kBufferOverflow, copier.suffix);
     return end_list();
   };
   const std::size_t fixed_length = fixed_record_length(copier);
 
   if (!in.file.seek(entry.list_position)) {
-    s.out.printf(msg::kListOutside, in.name.c_str(), section_name, static_cast<long long>(entry.list_position));
+    report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, entry.list_position}, msg::kListOutside, in.name.c_str(), section_name,
+           static_cast<long long>(entry.list_position));
     return end_list();
   }
   for (;;) {
@@ -160,10 +162,10 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
     const AcceptedKind* kind = find_kind(copier, first);
     if (!kind) {
       if (copier.unknown == UnknownKind::EndList) {
-        s.out.printf(msg::kFreqTabError, entry.input_number);
+        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, in.file.position() - 1}, msg::kFreqTabError, entry.input_number);
         return end_list();
       }
-      s.out.printf(msg::kFatalError, copier.suffix);
+      report(s, LinkSeverity::Error, LinkCheck::DamagedInput, {in.name, in.file.position() - 1}, msg::kFatalError, copier.suffix);
       // The byte is copied and the walk goes on, but the run has failed.
       s.exit_code = 1;
       buf[used++] = first;
@@ -174,8 +176,8 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
       if (!in.file.read(head + 1, head_len - 1)) return truncated();
       const std::int64_t len = record_length(*kind, head);
       if (len < static_cast<std::int64_t>(head_len)) {
-        s.out.printf(msg::kBadRecordLength, in.name.c_str(), section_name, static_cast<unsigned>(first),
-                     static_cast<long long>(record_start), static_cast<long long>(len));
+        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, record_start}, msg::kBadRecordLength, in.name.c_str(), section_name,
+               static_cast<unsigned>(first), static_cast<long long>(record_start), static_cast<long long>(len));
         return end_list();
       }
       if (len > static_cast<std::int64_t>(kWorkingBufferSize - used)) return overflow();

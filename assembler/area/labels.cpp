@@ -130,6 +130,7 @@ void add_patch(AssemblerState& s, std::int32_t field_offset, std::int32_t base, 
   e.field = field_offset;
   e.base = static_cast<std::int16_t>(base);
   store_name(e.name, name);
+  e.origin = s.diag.tracking ? current_origin(s) : -1;
 }
 
 const char* add_label_reference(AssemblerState& s, std::int32_t field_offset, std::int32_t base, const char* p) {
@@ -162,6 +163,7 @@ void resolve_labels(AssemblerState& s) {
     if (v == 0) {
       if (e.name[0] != '\0' && t.unresolved_message[0] == '\0') {
         std::snprintf(t.unresolved_message, sizeof t.unresolved_message, "%s%s", kUnresolvedLabel, e.name);
+        if (!s.error_message) s.diag.error_origin = e.origin;  // shown at the statement that uses the label
         report_error(s, t.unresolved_message);
       }
       v = s.area.area_offset;

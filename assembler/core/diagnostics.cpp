@@ -18,6 +18,12 @@ Report located(const AssemblerState& s, ReportKind kind) {
   r.kind = kind;
   r.line = s.line_number;
   r.row = s.statement_row;
+  r.in_statement = s.diag.in_statement;
+  switch (kind) {
+    case ReportKind::Warning: r.severity = Severity::Warning; break;
+    case ReportKind::UnknownCommand: r.severity = s.diag.strict ? Severity::Error : Severity::Warning; break;
+    default: r.severity = Severity::Error; break;
+  }
   if (s.macro_active) {
     r.source = SourceKind::Macro;
     r.file_name = s.macro_path;
@@ -41,7 +47,7 @@ std::string vformat(const char* format, std::va_list args) {
   return text;
 }
 
-void emit(AssemblerState& s, const Report& r) { s.render_report(s.out, r); }
+void emit(AssemblerState& s, const Report& r) { emit_report(s, r); }
 
 // A report whose message is made from a printf format.
 void emit_formatted(AssemblerState& s, ReportKind kind, const char* format, std::va_list args) {
@@ -124,6 +130,41 @@ void report_statement_end(AssemblerState& s, const char* excerpt) {
   emit(s, r);
   s.param_error = false;
   s.error_message = nullptr;
+}
+
+void report_error_at(AssemblerState& s, const char* message, const char* where) {
+  if (!s.error_message) s.diag.error_operand = where;
+  report_error(s, message);
+}
+
+void report_dropped(AssemblerState& s, const char* message, bool shown_in_classic) {
+  if (s.diag.strict) {
+    if (s.diag.classic() && shown_in_classic) report_warning(s, "%s", message);
+    report_error(s, message);
+  } else if (shown_in_classic) {
+    report_warning(s, "%s", message);
+  } else {
+    report_aside(s, Severity::Warning, message, nullptr);
+  }
+}
+
+void report_strict(AssemblerState& s, Severity severity, const char* message, const char* where) {
+  if (severity == Severity::Error) {
+    report_error_at(s, message, where);
+  } else if (s.diag.classic()) {
+    report_warning(s, "Warning! %s", message);
+  } else {
+    report_aside(s, severity, message, where);
+  }
+}
+
+void report_aside(AssemblerState& s, Severity severity, const std::string& message, const char* where) {
+  if (s.diag.classic()) return;
+  Report r = located(s, ReportKind::Warning);
+  r.severity = severity;
+  r.message = message;
+  if (where) r.operand = static_cast<int>(where - s.line_buffer);
+  emit(s, r);
 }
 
 bool report_error_limit(AssemblerState& s) {

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "assembler/core/diagnostic_state.h"
+
 class Console;
 struct AssemblerState;
 
@@ -21,9 +23,6 @@ enum class ReportKind : unsigned char {
   TooManyErrors,   // the error limit was passed: the run ends
 };
 
-// Which input the line number counts in.
-enum class SourceKind : unsigned char { Main, Include, Macro };
-
 struct Report {
   ReportKind kind = ReportKind::Warning;
   SourceKind source = SourceKind::Main;
@@ -32,6 +31,11 @@ struct Report {
   std::string message;  // the message, or empty
   std::string excerpt;  // the statement as read, for statement reports and unknown commands
   int row = -1;         // keyword row of the statement being run, -1 when none or unknown
+  // The other faces: how grave the finding is, and whether it belongs to the
+  // statement being run (so it has a place in a file).
+  Severity severity = Severity::Warning;
+  bool in_statement = false;
+  int operand = -1;  // index in the line buffer of the operand concerned, -1: the keyword
 };
 
 // Prints a report in the classic console text.
@@ -55,3 +59,29 @@ void report_unknown_command(AssemblerState& s, const char* statement);
 void report_statement_end(AssemblerState& s, const char* excerpt);
 // True (and reported, once) when the error count has passed the limit.
 bool report_error_limit(AssemblerState& s);
+
+// Records an error of the current statement that concerns the operand at
+// `where` (in the line buffer): the other faces place it there.
+void report_error_at(AssemblerState& s, const char* message, const char* where);
+// A record dropped because its table or store is full: a warning (printed
+// by the classic face only where `shown_in_classic`), an error under the
+// strict checks.
+void report_dropped(AssemblerState& s, const char* message, bool shown_in_classic);
+// A finding of the strict checks at the operand `where`: an error (counted,
+// in the classic face a parameter error with this message) or a warning.
+void report_strict(AssemblerState& s, Severity severity, const char* message, const char* where);
+// A finding shown by the other faces only (the classic console stays as it
+// is): a note or warning of the statement being run, at `where` or at its
+// keyword when null.
+void report_aside(AssemblerState& s, Severity severity, const std::string& message, const char* where);
+
+// The statement hooks of the other faces, called by the dispatcher.
+void begin_statement_report(AssemblerState& s);
+void end_statement_report(AssemblerState& s);
+// The id of the running statement's occurrence (interned on first use).
+int current_origin(AssemblerState& s);
+// Renders a report in the form chosen (the classic renderer, or once per run
+// as a gnu or JSON line on standard error).
+void emit_report(AssemblerState& s, const Report& r);
+// The closing line of the gnu and JSON forms.
+void finish_reports(AssemblerState& s);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "assembler/core/messages.h"
@@ -118,8 +119,11 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
     report_error(s, conflict);
     return ops;
   }
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) {
+  // Written beside its target and put in place once whole (a later INCLUDE(
+  // of the run may read it); under the strict checks only when the whole run
+  // succeeds.
+  auto side = std::make_unique<ReplacingFile>();
+  if (!side->open(name)) {
     report_run_error(s, kCannotWriteFormat, name);
     report_fault(s);
     return ops;
@@ -139,8 +143,10 @@ const char* handle_genincl(AssemblerState& s, const char* ops) {
   put_bounds(area.data() + kSideRecordBounds, bounds);
   area[kSideRecordEnd] = 0;
 
-  bool written = std::fwrite(area.data(), 1, area.size(), f) == area.size();
-  written = (std::fclose(f) == 0) && written;
+  bool written = std::fwrite(area.data(), 1, area.size(), side->stream()) == area.size();
+  if (!written) side->discard();
+  else if (s.diag.strict) s.pending_side_files.push_back(std::move(side));
+  else written = side->commit();
   if (!written) {
     report_run_error(s, kCannotWriteFormat, name);
     report_fault(s);

@@ -18,6 +18,7 @@ struct PatchEntry {
   std::int32_t field = kNoField;  // offset of the 16-bit field in scenery_buffer
   std::int16_t base = 0;          // offset the distance is counted from
   char name[kLabelNameMax + 1] = {};  // empty: the end of the block
+  int origin = -1;  // the statement occurrence that uses the label, when reports follow positions
 };
 
 struct LabelState {

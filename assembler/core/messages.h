@@ -139,3 +139,33 @@ inline constexpr const char kInvalidFunctionCode[] = "invalid function code";
 
 // Dynamic control
 inline constexpr const char kInvalidObjectCode[] = "invalid object code";
+
+// The other faces of the reports (gnu and JSON forms, strict checks)
+inline constexpr const char kTooManyErrorsText[] = "too many errors, run aborted";
+inline constexpr const char kParameterErrorText[] = "parameter error";
+inline constexpr const char kCarriageReturnsOnly[] = "line ends are carriage returns only: the file reads as one line";
+inline constexpr const char kUnknownStatementStrict[] = "unknown statement";
+inline constexpr const char kInMacroCalledHere[] = "in the macro file called here";
+inline constexpr const char kInFileIncludedHere[] = "in the file included here";
+inline constexpr const char kReportedForStatement[] = "reported for this statement";
+inline constexpr const char kCannotCreateOutputFormat[] = "cannot create the output file \"%s\": %s";
+inline constexpr const char kOutputIsSourceText[] = "the output file \"%s\" is the source file: not overwritten";
+inline constexpr const char kLineTooLong[] = "the statement is longer than 10239 characters and was cut";
+inline constexpr const char kKeywordNeedsBlank[] = "a keyword must be followed by a blank";
+inline constexpr const char kSwallowedFormat[] =
+    "the ')' of this statement seems missing: it runs on over %s on line %d";
+inline constexpr const char kVorBand[] = "VOR( frequency outside 108.00 to 117.95 MHz";
+inline constexpr const char kIlsBand[] = "ILS( frequency outside 108.10 to 111.95 MHz on odd tenths";
+inline constexpr const char kNdbBand[] = "NDB( frequency outside 190 to 1750 kHz";
+inline constexpr const char kComBand[] = "COM frequency outside 118.000 to 136.975 MHz";
+inline constexpr const char kMinutesBelow60[] = "minutes and seconds must be below 60";
+inline constexpr const char kLatitudeRange[] = "latitude outside -90 to +90 degrees";
+inline constexpr const char kLongitudeRange[] = "longitude outside -180 to +180 degrees";
+inline constexpr const char kOutsideHeaderBounds[] = "position outside the HEADER( bounds";
+inline constexpr const char kNoWorkingMemory[] = "no memory for the working buffers";
+inline constexpr const char kCannotOpenSourceFormat[] = "cannot open the source file \"%s\": %s";
+inline constexpr const char kNoHeaderText[] = "no HEADER( statement in the source file: the file type is 0";
+inline constexpr const char kNdbStoreFull[] = "NDB table full: record dropped";
+inline constexpr const char kMarkerStoreFull[] = "marker table full: record dropped";
+inline constexpr const char kLandMeStoreFull[] = "LANDME table full: record dropped";
+inline constexpr const char kSynthBlockStoreFull[] = "synthetic scenery store full: BLOCK dropped";

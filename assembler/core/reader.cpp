@@ -111,7 +111,7 @@ class StatementReader {
       s_.line_buffer[count_ - 1] = c;
       if (c == '\0') nul_ = true;
     } else if (!s_.param_error) {
-      s_.out.printf(" -> Linebuffer (%lld) overflow, line truncated !\a\n", count_);
+      report_warning(s_, " -> Linebuffer (%lld) overflow, line truncated !\a", count_);
       s_.param_error = true;
     }
   }
@@ -280,6 +280,8 @@ const char* read_statement(AssemblerState& s) {
   long long count = 0;
   s.statement_plain = false;
   if (TextInput* in = s.current_input) {
+    // Where the statement begins, for the reports that name its position.
+    if (s.diag.tracking) s.diag.reader_offset = static_cast<long>(text_input_offset(*in));
     StatementReader r(s, *in);
     r.run();
     r.finish();

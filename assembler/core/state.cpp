@@ -4,5 +4,6 @@ AssemblerState::~AssemblerState() {
   close_text_input(macro_input);
   close_text_input(include_input);
   close_text_input(main_input);
-  if (output_file) std::fclose(output_file);
+  // A stream of `output` is closed (and its temporary file removed) by it.
+  if (output_file && output_file != output.stream()) std::fclose(output_file);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assembler/core/area_state.h"
 #include "assembler/core/diagnostics.h"
@@ -21,6 +22,7 @@
 #include "assembler/core/text_input.h"
 #include "common/bgl.h"
 #include "common/console.h"
+#include "common/replace_file.h"
 
 inline constexpr int kLineBufferSize = 10240;
 inline constexpr int kCopyrightMax = 64;
@@ -58,11 +60,17 @@ struct AssemblerState {
   bool aborted = false;  // more than kMaxErrors counted: the run ends now
   ReportRenderer render_report = render_classic;
   int statement_row = -1;  // keyword row of the statement being run, -1 between statements
+  DiagnosticsState diag;   // the gnu and JSON faces and the strict checks
 
   // files
   TextInput* main_input = nullptr;
   TextInput* current_input = nullptr;
   std::FILE* output_file = nullptr;
+  // The output is written beside its target and put in place when the run
+  // ends, so a run that dies midway leaves the previous file as it was.
+  ReplacingFile output;
+  // GENINCL( side files that the strict checks hold back until the run is known good.
+  std::vector<std::unique_ptr<ReplacingFile>> pending_side_files;
   std::string output_path;
   std::string source_path;  // first argument, whole, for refusing to overwrite the source
 

@@ -6,8 +6,10 @@
 #include "assembler/core/include_macro.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
+#include "assembler/core/messages.h"
 #include "assembler/driver/command_table.h"
 #include "assembler/driver/keyword_index.h"
+#include "assembler/driver/statement_checks.h"
 
 namespace {
 
@@ -25,9 +27,38 @@ CommandHandler handler_for(const AssemblerState& s, const CommandEntry& e, int* 
   return e.handler;
 }
 
+// Counts an unknown statement once under the strict checks (it is found in
+// every pass): in the classic face as a parameter error with its message.
+void count_unknown_statement(AssemblerState& s) {
+  if (s.pass_id != PassId::VorIls) return;
+  if (s.diag.classic()) {
+    report_error(s, kUnknownStatementStrict);
+  } else {
+    ++s.error_count;
+    s.exit_code = 1;
+  }
+}
+
+// What the other faces add to a faulty statement before it is reported.
+void explain_statement(AssemblerState& s, int row, const char* statement, const char* ops) {
+  std::string message;
+  const char* where = nullptr;
+  if (std::strlen(statement) >= kLineBufferSize - 1) {
+    s.diag.explanation = kLineTooLong;
+  } else if (explain_parameter_error(s, row, ops, &message, &where)) {
+    // A statement without a message is reported with this one; one with a
+    // message gets it as a note at the operand.
+    s.diag.explanation = message;
+    if (!s.error_message) s.diag.error_operand = where;
+    else s.diag.explanation_operand = where;
+  }
+  note_swallowed_statement(s, statement);
+}
+
 }  // namespace
 
 void dispatch_statement(AssemblerState& s, const char* statement) {
+  begin_statement_report(s);
   const char* text = skip_blanks(statement);
   const int row = keyword_row(text);
   const CommandEntry* e = row >= 0 ? &kCommandTable[row] : nullptr;
@@ -47,14 +78,26 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
     kept[n] = '\0';
   }
 
+  const bool was_including = s.include_active;
+  const bool was_in_macro = s.macro_active;
   if (acts) {
     int arg = 0;
     CommandHandler handler = handler_for(s, *e, &arg);
     handler(s, ops, arg);
+    if (s.diag.strict && !reads_ahead) check_strict(s, row, ops);
   } else if (!e) {
+    if (s.diag.tracking) s.diag.explanation = unknown_statement_hint(statement);
+    if (s.diag.strict) count_unknown_statement(s);
     report_unknown_command(s, statement);
   }
 
+  if (s.diag.tracking) {
+    // The occurrence that opened an include or macro file is the place its
+    // statements' notes name.
+    if (!was_in_macro && s.macro_active) s.diag.macro_caller = current_origin(s);
+    if (!was_including && s.include_active) s.diag.include_caller = current_origin(s);
+    if (s.param_error && !s.diag.classic() && !reads_ahead) explain_statement(s, row, statement, ops);
+  }
   report_statement_end(s, reads_ahead ? kept : statement);
   s.statement_row = -1;
 
@@ -64,4 +107,5 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
   }
 
   report_error_limit(s);
+  end_statement_report(s);
 }

@@ -1,10 +1,12 @@
 #include "assembler/driver/driver.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "assembler/area/area_blocks.h"
 #include "assembler/core/messages.h"
@@ -12,6 +14,7 @@
 #include "assembler/core/reader.h"
 #include "assembler/core/source_copy.h"
 #include "assembler/core/state.h"
+#include "assembler/driver/diagnostic_options.h"
 #include "assembler/driver/dispatcher.h"
 #include "assembler/driver/skip_index.h"
 #include "assembler/driver/options.h"
@@ -64,7 +67,7 @@ bool same_file(const char* a, const char* b) {
 }
 
 bool initialise(AssemblerState& s) {
-  s.output_file = std::fopen(s.output_path.c_str(), "w+b");
+  s.output_file = s.output.open(s.output_path) ? s.output.stream() : nullptr;
   if (!s.output_file) {
     report_error(s, kNoOutput);
     return false;
@@ -128,23 +131,66 @@ void write_trailer(AssemblerState& s) {
   }
 }
 
+// Puts the output and the held-back side files in place, or, when the strict
+// checks found the run failed, removes them so the previous files stay.
+bool settle_output_files(AssemblerState& s, bool failed) {
+  const bool keep = !(s.diag.strict && failed);
+  bool ok = true;
+  for (auto& side : s.pending_side_files) {
+    if (!keep) side->discard();
+    else if (!side->commit()) report_run_error(s, kCannotWriteFormat, side->target().c_str());
+  }
+  s.pending_side_files.clear();
+  s.output_file = nullptr;
+  if (!keep) s.output.discard();
+  else ok = s.output.commit();
+  return ok;
+}
+
+bool header_missing(const AssemblerState& s) { return bgl::get_i16(s.header + bgl::kTypeCode) == 0; }
+
+int finish_run(AssemblerState& s, int code) {
+  finish_reports(s);
+  return code;
+}
+
 }  // namespace
 
 int run_torvex(int argc, const char* const* argv, Console& out, const ReadOptions& read) {
+  Console err(stderr);
+  return run_torvex(argc, argv, out, err, read);
+}
+
+int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& err, const ReadOptions& read) {
+  std::vector<const char*> args(argv_in, argv_in + argc_in);
+  const DiagnosticOptions diagnostics = take_diagnostic_options(args);
+  if (!diagnostics.error.empty()) {
+    err.printf("torvex: %s\n", diagnostics.error.c_str());
+    return 1;
+  }
   TorvexOptions options;
   int early_exit = 0;
-  if (!start_torvex_options(argc, argv, out, options, early_exit)) return early_exit;
+  if (!start_torvex_options(static_cast<int>(args.size()), args.data(), out, options, early_exit)) return early_exit;
+
   AssemblerState s(out);
   s.input_block_size = read.block_size;
+  s.diag.form = diagnostics.form;
+  s.diag.strict = diagnostics.strict;
+  s.diag.err = &err;
+  s.diag.colour = !s.diag.classic() && err.stream() && colour_wanted(fileno(err.stream()));
+  s.diag.tracking = diagnostics.strict || !s.diag.classic();
   if (!options.quiet) {
     s.out.printf("%s\n", kBanner);
     s.out.printf("%s\n", kNotice);
   }
   apply_torvex_options(s, options);
 
+  int open_error = 0;
   if (options.has_source) {
     s.source_path = options.source;
+    errno = 0;
     s.main_input = open_source(options.source.c_str(), s.input_block_size);
+    open_error = errno;
     s.current_input = s.main_input;
   }
 
@@ -154,10 +200,15 @@ int run_torvex(int argc, const char* const* argv, Console& out, const ReadOption
       s.exit_code = 1;
     } else if (same_file(s.output_path.c_str(), s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
-      report_warning(s, kOutputIsSourceFormat, s.output_path.c_str());
+      if (s.diag.classic()) report_warning(s, kOutputIsSourceFormat, s.output_path.c_str());
+      else report_run_error(s, kOutputIsSourceText, s.output_path.c_str());
+      s.diag.run_failed_before_reading = true;
       s.exit_code = 1;
     } else if (!initialise(s)) {
-      report_warning(s, "%s", kInitialisationError);
+      if (s.diag.classic()) report_warning(s, "%s", kInitialisationError);
+      else if (!s.output_file) report_run_error(s, kCannotCreateOutputFormat, s.output_path.c_str(), s.output.error().c_str());
+      else report_run_error(s, "%s", kNoWorkingMemory);
+      s.diag.run_failed_before_reading = true;
       s.exit_code = 1;
     } else {
       bool first = true;
@@ -177,26 +228,29 @@ int run_torvex(int argc, const char* const* argv, Console& out, const ReadOption
         std::fwrite(s.header, 1, bgl::kHeaderSize, s.output_file);
       }
       // A full disk must not pass for a finished file.
-      bool write_failed = std::fflush(s.output_file) != 0 || std::ferror(s.output_file);
-      write_failed |= std::fclose(s.output_file) != 0;
-      s.output_file = nullptr;
+      const bool failed = s.aborted || s.exit_code != 0 || header_missing(s);
+      const bool write_failed = !settle_output_files(s, failed);
       if (write_failed) {
         report_warning(s, kErrorWritingFormat, s.output_path.c_str());
         s.exit_code = 1;
       }
       if (!write_side_outputs(s, options)) s.exit_code = 1;
     }
-    if (s.aborted) return 1;
+    if (s.aborted) return finish_run(s, 1);
   } else if (options.has_source) {
-    report_warning(s, kSourceNotFoundFormat, options.source.c_str());
+    if (s.diag.classic()) report_warning(s, kSourceNotFoundFormat, options.source.c_str());
+    else report_run_error(s, kCannotOpenSourceFormat, options.source.c_str(), std::strerror(open_error ? open_error : ENOENT));
+    s.diag.run_failed_before_reading = true;
   } else {
     s.out.printf("%s", kUsage);
+    s.diag.run_failed_before_reading = true;
   }
 
   if (!s.quiet) s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
-  if (bgl::get_i16(s.header + bgl::kTypeCode) == 0) {
-    report_warning(s, "%s", kNoHeaderWarning);
+  if (header_missing(s)) {
+    if (s.diag.classic()) report_warning(s, "%s", kNoHeaderWarning);
+    else if (!s.diag.run_failed_before_reading) report_aside(s, Severity::Warning, kNoHeaderText, nullptr);
     s.exit_code = 1;
   }
-  return s.exit_code;
+  return finish_run(s, s.exit_code);
 }

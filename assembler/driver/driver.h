@@ -17,4 +17,8 @@ struct ReadOptions {
   bool skip_idle = true;
 };
 
+// `out` takes the classic console (standard output); `err` the reports of
+// the gnu and JSON forms (standard error).
+int run_torvex(int argc, const char* const* argv, Console& out, Console& err, const ReadOptions& options = {});
+// As above with the reports of the other forms on the process's standard error.
 int run_torvex(int argc, const char* const* argv, Console& out, const ReadOptions& options = {});

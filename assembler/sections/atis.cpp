@@ -60,7 +60,7 @@ const char* handle_atis(AssemblerState& s, const char* ops) {
   PassStore& st = s.store;
   if (st.entry_count >= kMaxPassEntries ||
       st.record_bytes + kAtisStoreReserve >= static_cast<std::int32_t>(kRecordStoreSize)) {
-    report_warning(s, "%s", kAtisOverflow);
+    report_dropped(s, kAtisOverflow, true);
     return ops;
   }
 
@@ -87,7 +87,7 @@ const char* handle_atis(AssemblerState& s, const char* ops) {
 
   const std::size_t length = kAtisHeadSize + message.stored;
   if (length > st.free_bytes()) {
-    report_warning(s, "%s", kAtisOverflow);
+    report_dropped(s, kAtisOverflow, true);
     return p;
   }
   bgl::put_u16(head + 10, static_cast<std::uint32_t>(length));

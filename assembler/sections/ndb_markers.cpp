@@ -22,11 +22,13 @@ constexpr std::uint8_t kLandMeKind = 7;
 // The pass stops gathering records before `record_bytes` reaches this.
 constexpr std::int32_t kRecordBytesLimit = 60000;
 
-// Full table or store: the statement is ignored without a message.
-bool has_room(const AssemblerState& s, std::size_t length) {
+// Full table or store: the statement is ignored, in the classic face without a message.
+bool has_room(AssemblerState& s, std::size_t length, const char* store_name) {
   const PassStore& st = s.store;
-  return st.entry_count < kMaxPassEntries &&
-         st.record_bytes + static_cast<std::int32_t>(length) < kRecordBytesLimit && st.free_bytes() >= length;
+  const bool room = st.entry_count < kMaxPassEntries &&
+                    st.record_bytes + static_cast<std::int32_t>(length) < kRecordBytesLimit && st.free_bytes() >= length;
+  if (!room) report_dropped(s, store_name, false);
+  return room;
 }
 
 void store_record(AssemblerState& s, const std::uint8_t* rec, std::size_t length, std::uint8_t kind) {
@@ -40,7 +42,7 @@ char* text_at(std::uint8_t* rec, std::size_t offset) { return reinterpret_cast<c
 }  // namespace
 
 const char* handle_ndb(AssemblerState& s, const char* ops) {
-  if (s.pass_id != PassId::Ndb || !has_room(s, bgl::kNdbRecordSize)) return ops;
+  if (s.pass_id != PassId::Ndb || !has_room(s, bgl::kNdbRecordSize, kNdbStoreFull)) return ops;
   std::uint8_t rec[bgl::kNdbRecordSize] = {};
   rec[kRecordTag] = kNdbTag;
   // 385.5 -> 0x0385 and 5: the digits as hex, the tenth in its own byte
@@ -51,14 +53,14 @@ const char* handle_ndb(AssemblerState& s, const char* ops) {
 
   const char* p = read_fields(s, next_operand(s, ops, Follows::More), rec, kNdbFields);
   p = next_word(p);
-  if (*p != ')') report_error(s, kMissingParen);
+  if (*p != ')') report_error_at(s, kMissingParen, p);
 
   store_record(s, rec, sizeof rec, kNdbKind);
   return p;
 }
 
 const char* handle_marker(AssemblerState& s, const char* ops, int marker_kind) {
-  if (s.pass_id != PassId::Section16 || !has_room(s, kMarkerRecordSize)) return ops;
+  if (s.pass_id != PassId::Section16 || !has_room(s, kMarkerRecordSize, kMarkerStoreFull)) return ops;
   std::uint8_t rec[kMarkerRecordSize] = {};
   rec[kRecordTag] = static_cast<std::uint8_t>(marker_kind);
   rec[kRecordLength] = kMarkerRecordSize;
@@ -70,7 +72,7 @@ const char* handle_marker(AssemblerState& s, const char* ops, int marker_kind) {
 }
 
 const char* handle_landme(AssemblerState& s, const char* ops) {
-  if (s.pass_id != PassId::Section16 || !has_room(s, kLandMeRecordSize)) return ops;
+  if (s.pass_id != PassId::Section16 || !has_room(s, kLandMeRecordSize, kLandMeStoreFull)) return ops;
   std::uint8_t rec[kLandMeRecordSize] = {};
   rec[kRecordTag] = kLandMeKind;
   rec[kRecordLength] = kLandMeRecordSize;

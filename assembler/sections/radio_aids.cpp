@@ -27,7 +27,7 @@ void keep_radio_aid(AssemblerState& s, const std::uint8_t* rec, std::size_t leng
   PassStore& st = s.store;
   st.record_bytes += static_cast<std::int32_t>(length);
   if (st.entry_count >= kMaxPassEntries || st.free_bytes() < length) {
-    report_warning(s, "%s", overflow);
+    report_dropped(s, overflow, true);
     return;
   }
   std::memcpy(st.next_record(), rec, length);

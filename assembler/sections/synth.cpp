@@ -67,8 +67,11 @@ const char* handle_synth(AssemblerState& s, const char* ops) {
 const char* handle_block(AssemblerState& s, const char* ops) {
   if (s.pass_id != PassId::Synth) return ops;
   PassStore& st = s.store;
-  // a full store drops the block without a message
-  if (st.record_bytes + static_cast<std::int32_t>(bgl::kSynthBlockSize) >= kStoreSize) return ops;
+  // a full store drops the block, in the classic face without a message
+  if (st.record_bytes + static_cast<std::int32_t>(bgl::kSynthBlockSize) >= kStoreSize) {
+    report_dropped(s, kSynthBlockStoreFull, false);
+    return ops;
+  }
   std::uint8_t* record = st.next_record();
   const char* p = ops;
   record[0] = kBlockTag;

@@ -241,8 +241,10 @@ int LinkerTest::run(std::vector<std::string> args) {
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   Console c;
-  const int rc = torbind::run_torbind(static_cast<int>(args.size()), argv.data(), c);
+  Console e;
+  const int rc = torbind::run_torbind(static_cast<int>(args.size()), argv.data(), c, e);
   console = c.text();
+  errors = e.text();
   return rc;
 }
 

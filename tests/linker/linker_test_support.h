@@ -85,6 +85,7 @@ class LinkerTest : public ::testing::Test {
   int run(std::vector<std::string> args);
 
   std::string console;
+  std::string errors;  // standard error: the reports of the gnu and JSON forms
 
  private:
   std::filesystem::path old_cwd_;

@@ -73,8 +73,10 @@ AsmResult run_in_dir(const std::vector<std::string>& args, const std::map<std::s
   std::vector<const char*> argv{"torvex"};
   for (const auto& a : args) argv.push_back(a.c_str());
   Console console;
-  r.exit_code = run_torvex(static_cast<int>(argv.size()), argv.data(), console, options);
+  Console errors;
+  r.exit_code = run_torvex(static_cast<int>(argv.size()), argv.data(), console, errors, options);
   r.console = console.text();
+  r.errors = errors.text();
   r.bgl = read_file(output_name);
   fs::current_path(old);
   return r;

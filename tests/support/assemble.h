@@ -13,6 +13,7 @@
 struct AsmResult {
   int exit_code = 0;
   std::string console;            // everything the run printed
+  std::string errors;             // what it printed on standard error (the gnu and JSON reports)
   std::vector<std::uint8_t> bgl;  // the output file, empty when none was written
   std::string dir;                // the temporary directory of the run
 };

@@ -1,0 +1,125 @@
+#include "linker/diagnostics.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "common/console.h"
+#include "linker/linker_state.h"
+
+namespace torbind {
+
+namespace {
+
+constexpr char kProgram[] = "torbind";
+
+std::string json_string(const std::string& text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c >= 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04X", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+const char* severity_name(LinkSeverity s) { return s == LinkSeverity::Error ? "error" : "warning"; }
+
+// The classic text as a message: without its line end, and without the
+// "input file NAME: " that the place now says.
+std::string message_of(const std::string& text, const Place& where) {
+  std::string m = text;
+  while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+  for (const std::string& lead : {"input file " + where.file + ": ", "input file " + where.file + " "}) {
+    if (!where.file.empty() && m.compare(0, lead.size(), lead) == 0) {
+      m.erase(0, lead.size());
+      break;
+    }
+  }
+  for (char& c : m) {
+    if (c == '\n' || c == '\t') c = ' ';
+  }
+  return m;
+}
+
+}  // namespace
+
+void render_link_gnu(Console& out, const LinkReport& r, bool colour) {
+  const Place& p = r.place;
+  if (colour) out.write("\033[1m");
+  out.printf("%s:", p.file.empty() ? kProgram : p.file.c_str());
+  if (p.line > 0) out.printf("%d:", p.line);
+  else if (p.offset >= 0) out.printf(" offset 0x%04llX:", p.offset);
+  if (colour) out.write("\033[0m");
+  out.printf(" %s%s:%s %s\n", colour ? (r.severity == LinkSeverity::Error ? "\033[1;31m" : "\033[1;35m") : "",
+             severity_name(r.severity), colour ? "\033[0m" : "", r.message.c_str());
+}
+
+void render_link_json(Console& out, const LinkReport& r) {
+  out.printf("{\"file\":%s,\"line\":%d,\"offset\":%lld,\"severity\":\"%s\",\"message\":%s}\n",
+             json_string(r.place.file).c_str(), r.place.line, r.place.offset, severity_name(r.severity),
+             json_string(r.message).c_str());
+}
+
+void report(LinkerState& s, LinkSeverity severity, LinkCheck check, const Place& where, const char* format, ...) {
+  char small[512];
+  std::va_list args;
+  va_start(args, format);
+  std::va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  std::string text;
+  if (n >= static_cast<int>(sizeof small)) {
+    text.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    text.resize(static_cast<std::size_t>(n));
+  } else if (n > 0) {
+    text.assign(small, static_cast<std::size_t>(n));
+  }
+  va_end(copy);
+
+  LinkDiagnostics& d = s.diag;
+  if (d.strict && check != LinkCheck::None) {
+    severity = LinkSeverity::Error;
+    s.exit_code = 1;
+  }
+  if (d.form == LinkForm::Classic) {
+    s.out.write(text.data(), text.size());
+    return;
+  }
+  LinkReport r{severity, where, message_of(text, where)};
+  if (!d.shown.insert({where.file, where.offset, where.line, r.message}).second) return;
+  Console& err = d.err ? *d.err : s.out;
+  if (d.form == LinkForm::Json) render_link_json(err, r);
+  else render_link_gnu(err, r, d.colour);
+  ++(severity == LinkSeverity::Error ? d.errors : d.warnings);
+}
+
+Place control_line(const LinkerState& s) {
+  Place p;
+  p.file = s.control_file;
+  if (!s.control_file.empty()) p.line = s.control_line_number;
+  return p;
+}
+
+void finish_link_reports(LinkerState& s) {
+  const LinkDiagnostics& d = s.diag;
+  if (d.form == LinkForm::Classic) return;
+  Console& err = d.err ? *d.err : s.out;
+  if (d.form == LinkForm::Json) {
+    err.printf("{\"summary\":{\"errors\":%d,\"warnings\":%d}}\n", d.errors, d.warnings);
+  } else {
+    err.printf("%d error%s, %d warning%s\n", d.errors, d.errors == 1 ? "" : "s", d.warnings,
+               d.warnings == 1 ? "" : "s");
+  }
+}
+
+}  // namespace torbind
