@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "common/file_kind.h"
 #include "linker/linker_state.h"
 #include "linker/merge.h"
+#include "linker/messages.h"
 
 namespace torbind {
 
 namespace {
-
-bool names_same_file(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 // Why an input, or one of its sections, is not part of the output.
 void write_left_out(std::FILE* f, LinkerState& s) {
@@ -66,7 +60,7 @@ void MapRecorder::section_written(int number, std::int64_t start, std::int64_t e
 bool MapRecorder::write(LinkerState& s, const std::string& path) const {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
-    s.out.printf("cannot write map file: %s\n", path.c_str());
+    s.out.printf(msg::kCannotWriteMap, path.c_str());
     return false;
   }
   FileSlot& o = s.output();
@@ -136,7 +130,7 @@ bool MapRecorder::write(LinkerState& s, const std::string& path) const {
 
   write_left_out(f, s);
   const bool ok = !std::ferror(f) & (std::fclose(f) == 0);
-  if (!ok) s.out.printf("cannot write map file: %s\n", path.c_str());
+  if (!ok) s.out.printf(msg::kCannotWriteMap, path.c_str());
   return ok;
 }
 
@@ -145,13 +139,13 @@ bool map_path_allowed(LinkerState& s, const std::string& path, const std::string
   std::string name;
   for (int k = 0; k < s.file_count && !clash; ++k) {
     if (names_same_file(path, s.files[k].name)) {
-      clash = k == 0 ? "the output file" : "an input file";
+      clash = k == 0 ? msg::kIsTheOutput : msg::kIsAnInput;
       name = s.files[k].name;
     }
   }
-  if (!clash && !control_file.empty() && names_same_file(path, control_file)) clash = "the control file";
+  if (!clash && !control_file.empty() && names_same_file(path, control_file)) clash = msg::kIsTheControlFile;
   if (!clash) return true;
-  s.out.printf("map file %s is %s, not overwritten\n", path.c_str(), clash);
+  s.out.printf(msg::kMapClash, path.c_str(), clash);
   return false;
 }
 

@@ -1,6 +1,11 @@
 #include "linker/options.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+
+#include "linker/messages.h"
 
 #ifndef TORVEX_VERSION
 #define TORVEX_VERSION "0.0.0"
@@ -16,6 +21,18 @@ struct OptionRow {
   const char* help;
   void (*action)(TorbindOptions& o, const char* value);
 };
+
+__attribute__((format(printf, 1, 2))) std::string format_message(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  va_end(args);
+  return text;
+}
 
 constexpr OptionRow kOptions[] = {
     {"--help", nullptr, "print this help and exit", [](TorbindOptions& o, const char*) { o.help = true; }},
@@ -54,15 +71,19 @@ bool parse_torbind_options(int argc, const char* const* argv, TorbindOptions& o,
       }
     }
     if (!found) {
-      error = std::string("unknown option '") + arg + "'";
+      error = format_message(msg::kUnknownOption, arg);
       return false;
     }
     if (found->argument && !value) {
       if (i + 1 >= argc) {
-        error = std::string("option '") + arg + "' needs an argument " + found->argument;
+        error = format_message(msg::kOptionNeedsArgument, arg, found->argument);
         return false;
       }
       value = argv[++i];
+    }
+    if (found->argument && value[0] == '\0') {
+      error = format_message(msg::kOptionNeedsArgument, arg, found->argument);
+      return false;
     }
     found->action(o, value);
   }
@@ -93,7 +114,7 @@ bool start_torbind_options(int argc, const char* const* argv, Console& out, Torb
                            int& exit_code) {
   std::string error;
   if (!parse_torbind_options(argc, argv, options, error)) {
-    out.printf("torbind: %s\nTry 'torbind --help' for the options.\n", error.c_str());
+    out.printf(msg::kCommandLineError, error.c_str());
     exit_code = 1;
     return false;
   }
@@ -103,7 +124,7 @@ bool start_torbind_options(int argc, const char* const* argv, Console& out, Torb
     return false;
   }
   if (options.version) {
-    out.write("torbind " TORVEX_VERSION "\n");
+    out.printf(msg::kVersion, TORVEX_VERSION);
     exit_code = 0;
     return false;
   }

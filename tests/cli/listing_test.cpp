@@ -47,7 +47,10 @@ std::map<std::string, std::string> golden_files() {
 std::string chunked_source() {
   std::string src = "HEADER( 1 N47:35 N47:25 E8:40 E8:25 )\nLATRANGE( N47:25 N47:35 )\n";
   std::string data = "DBX(";
-  for (int i = 0; i < 200; ++i) data += " " + std::to_string(i % 100);
+  for (int i = 0; i < 200; ++i) {
+    data += ' ';
+    data += std::to_string(i % 100);
+  }
   data += " )\n";
   for (int b = 0; b < 200; ++b) src += "AREA( 5 N47:30 E8:33 40 )\n  " + data + "ENDA\n";
   src += "AREA( 5 N47:30 E8:33 40 )\n  JUMP( :a )\n:b\n  DBX( 1 )\n:a\n  JUMP( :b )\nENDA\n";
