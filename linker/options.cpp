@@ -40,9 +40,21 @@ constexpr OptionRow kOptions[] = {
      [](TorbindOptions& o, const char*) { o.version = true; }},
     {"--quiet", nullptr, "print no banner and no statistics, only diagnostics",
      [](TorbindOptions& o, const char*) { o.quiet = true; }},
-    {"--map", "FILE", "write a map of the output's sections, their inputs and the frequency index to FILE",
+    {"--map", "FILE", "write a map of the output's sections, their inputs\n"
+     "and the frequency index to FILE",
      [](TorbindOptions& o, const char* v) { o.map_path = v; }},
 };
+
+// The names in one column, the help beside them; a '\n' in the help starts
+// a new line in the same column.
+void print_help_row(Console& out, const char* names, const char* help) {
+  out.printf("  %-16s ", names);
+  for (const char* p = help; *p; ++p) {
+    out.write(p, 1);
+    if (*p == '\n') out.printf("  %-16s ", "");
+  }
+  out.write("\n");
+}
 
 }  // namespace
 
@@ -94,8 +106,8 @@ void print_torbind_help(Console& out) {
   out.write("usage: torbind [options] output.bgl input1.bgl ... inputx.bgl\n"
             "       torbind [options] controlfile\n"
             "\n"
-            "Merges BGL files section by section. Each argument after the options (or each line of\n"
-            "the control file) is a file name or a classic option:\n"
+            "Merges BGL files section by section. Each argument after the options (or\n"
+            "each line of the control file) is a file name or a classic option:\n"
             "  -Smask     hexadecimal mask of the sections to merge (bit n: section n)\n"
             "  -Ttype     file type of the output (decimal)\n"
             "  -Aflags    hexadecimal flags for the texts after the header\n"
@@ -105,9 +117,9 @@ void print_torbind_help(Console& out) {
   for (const OptionRow& row : kOptions) {
     std::string names = row.name;
     if (row.argument) names += std::string(" ") + row.argument;
-    out.printf("  %-16s %s\n", names.c_str(), row.help);
+    print_help_row(out, names.c_str(), row.help);
   }
-  out.printf("  %-16s %s\n", "--", "end of the options: later arguments beginning with -- are names");
+  print_help_row(out, "--", "end of the options: later arguments beginning with\n-- are names");
 }
 
 bool start_torbind_options(int argc, const char* const* argv, Console& out, TorbindOptions& options,

@@ -36,14 +36,15 @@ constexpr OptionRow kOptions[] = {
      [](TorvexOptions& o, const char*) { o.quiet = true; }},
     {"-q", nullptr, "", [](TorvexOptions& o, const char*) { o.quiet = true; }},
     {"--include-dir", "DIR",
-     "look for an INCLUDE( or MACRO( file not found as named\n"
-     "beside the file that names it, then in each DIR in order",
+     "look for an INCLUDE( or MACRO( file not found as\n"
+     "named beside the file that names it, then in each\n"
+     "DIR in order",
      [](TorvexOptions& o, const char* v) { o.include_dirs.emplace_back(v); }},
     {"-I", "DIR", "", [](TorvexOptions& o, const char* v) { o.include_dirs.emplace_back(v); }},
-    {"--listing", "FILE", "write a listing of every statement and every byte of the output to FILE",
+    {"--listing", "FILE", "write a listing of every statement and every byte\nof the output to FILE",
      [](TorvexOptions& o, const char* v) { o.listing_path = v; }},
     {"-l", "FILE", "", [](TorvexOptions& o, const char* v) { o.listing_path = v; }},
-    {"--depfile", "FILE", "write a make rule naming the output and every file read to FILE",
+    {"--depfile", "FILE", "write a make rule naming the output and every file\nread to FILE",
      [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
     {"-MD", "FILE", "", [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
 };
@@ -126,11 +127,27 @@ bool parse_torvex_options(int argc, const char* const* argv, TorvexOptions& o, s
   return true;
 }
 
+namespace {
+
+// The names in one column, the help beside them; a '\n' in the help starts
+// a new line in the same column.
+void print_help_row(Console& out, const char* names, const char* help) {
+  out.printf("  %-26s ", names);
+  for (const char* p = help; *p; ++p) {
+    out.write(p, 1);
+    if (*p == '\n') out.printf("  %-26s ", "");
+  }
+  out.write("\n");
+}
+
+}  // namespace
+
 void print_torvex_help(Console& out) {
   out.write("usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
             "\n"
-            "Assembles the scenery source <input_file> (\"-\" reads standard input) into the BGL file\n"
-            "<output.bgl> (noname.bgl when it is not named). Options stand before the source name.\n"
+            "Assembles the scenery source <input_file> (\"-\" reads standard input) into\n"
+            "the BGL file <output.bgl> (noname.bgl when it is not named). Options stand\n"
+            "before the source name.\n"
             "\n"
             "options:\n");
   const std::size_t count = sizeof kOptions / sizeof kOptions[0];
@@ -147,14 +164,9 @@ void print_torvex_help(Console& out) {
       names += ' ';
       names += row.argument;
     }
-    out.printf("  %-26s ", names.c_str());
-    for (const char* p = row.help; *p; ++p) {
-      out.write(p, 1);
-      if (*p == '\n') out.printf("  %-26s ", "");
-    }
-    out.write("\n");
+    print_help_row(out, names.c_str(), row.help);
   }
-  out.printf("  %-26s %s\n", "--", "end of the options: the next argument is the source name");
+  print_help_row(out, "--", "end of the options: the next argument is the\nsource name");
 }
 
 void print_torvex_version(Console& out) { out.write("torvex " TORVEX_VERSION "\n"); }
