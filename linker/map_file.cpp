@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 
 #include "common/file_kind.h"
@@ -14,7 +15,7 @@ namespace torbind {
 namespace {
 
 // Why an input, or one of its sections, is not part of the output.
-void write_left_out(std::FILE* f, LinkerState& s) {
+void write_left_out(std::FILE* f, LinkerState& s, const std::vector<std::string>& parts) {
   std::fprintf(f, "\nLeft out\n");
   int count = 0;
   auto row = [&](const FileSlot& in, const char* what, const char* reason) {
@@ -41,10 +42,34 @@ void write_left_out(std::FILE* f, LinkerState& s) {
       }
     }
   }
+  for (const std::string& report : parts) {
+    std::fprintf(f, "  %s\n", report.c_str());
+    ++count;
+  }
   if (count == 0) std::fprintf(f, "  none\n");
 }
 
 }  // namespace
+
+void MapRecorder::part_left_out(const std::string& report) {
+  std::string text = report;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (std::find(parts_left_out_.begin(), parts_left_out_.end(), text) == parts_left_out_.end())
+    parts_left_out_.push_back(text);
+}
+
+void report_part_left_out(LinkerState& s, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  va_end(args);
+  s.out.write(text.data(), text.size());
+  if (s.map) s.map->part_left_out(text);
+}
 
 void MapRecorder::list_copied(const LinkEntry& entry, std::int64_t output_offset, std::int64_t bytes, int records) {
   lists_.push_back({-1, entry.input_number, entry.list_position, output_offset, bytes, records, frequency_});
@@ -128,7 +153,7 @@ bool MapRecorder::write(LinkerState& s, const std::string& path) const {
   }
   if (frequencies.empty()) std::fprintf(f, "  none\n");
 
-  write_left_out(f, s);
+  write_left_out(f, s, parts_left_out_);
   const bool ok = !std::ferror(f) & (std::fclose(f) == 0);
   if (!ok) s.out.printf(msg::kCannotWriteMap, path.c_str());
   return ok;

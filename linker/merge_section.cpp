@@ -21,12 +21,12 @@ void gather_entries(LinkerState& s, int k, const SectionDescriptor& d, std::int6
   for (;;) {
     std::uint8_t buf[bgl::kLatBandEntrySize];
     if (!in.file.read(buf, 1)) {
-      s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     if (buf[0] != d.entry_tag) return;
     if (!in.file.read(buf + 1, size - 1)) {
-      s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     LinkEntry e;
@@ -36,7 +36,7 @@ void gather_entries(LinkerState& s, int k, const SectionDescriptor& d, std::int6
     e.input_number = static_cast<std::int16_t>(k);
     e.list_position = start + bgl::get_i32(buf + size - 4);
     if (!in.file.contains(e.list_position)) {
-      s.out.printf(msg::kListOutside, in.name.c_str(), d.info->name, static_cast<long long>(e.list_position));
+      report_part_left_out(s, msg::kListOutside, in.name.c_str(), d.info->name, static_cast<long long>(e.list_position));
       continue;
     }
     add_link_entry(s, e);
@@ -51,23 +51,23 @@ void gather_menu_groups(LinkerState& s, int k, const SectionDescriptor& d, std::
   for (;;) {
     std::uint8_t head[bgl::kMenuGroupHeadSize];
     if (!in.file.read_at(pos, head, 1)) {
-      s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     if (head[0] != d.entry_tag) return;
     if (!in.file.read(head + 1, sizeof head - 1)) {
-      s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     const std::uint16_t length = bgl::get_u16(head + 1);
     // A record shorter than its head would never move the walk on.
     if (length < bgl::kMenuGroupHeadSize) {
-      s.out.printf(msg::kBadGroupLength, in.name.c_str(), d.info->name, static_cast<long long>(pos),
-                   static_cast<unsigned>(length));
+      report_part_left_out(s, msg::kBadGroupLength, in.name.c_str(), d.info->name, static_cast<long long>(pos),
+                           static_cast<unsigned>(length));
       return;
     }
     if (!in.file.contains(pos, length)) {
-      s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     LinkEntry e;
@@ -78,7 +78,7 @@ void gather_menu_groups(LinkerState& s, int k, const SectionDescriptor& d, std::
     e.group_position = pos;
     pos += length;
     if (!in.file.contains(e.list_position)) {
-      s.out.printf(msg::kListOutside, in.name.c_str(), d.info->name, static_cast<long long>(e.list_position));
+      report_part_left_out(s, msg::kListOutside, in.name.c_str(), d.info->name, static_cast<long long>(e.list_position));
       continue;
     }
     add_link_entry(s, e);

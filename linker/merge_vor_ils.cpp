@@ -51,18 +51,18 @@ void gather_frequency(LinkerState& s, int i) {
     if (fe[0] != bgl::kFreqIndexTag || list_offset == 0) continue;
     const std::int64_t band_pos = start + list_offset;
     if (!in.file.seek(band_pos)) {
-      s.out.printf(msg::kListOutside, in.name.c_str(), name, static_cast<long long>(band_pos));
+      report_part_left_out(s, msg::kListOutside, in.name.c_str(), name, static_cast<long long>(band_pos));
       continue;
     }
     for (;;) {
       std::uint8_t band[bgl::kLatBandEntrySize];
       if (!in.file.read(band, 1)) {
-        s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), name);
+        report_part_left_out(s, msg::kDirectoryTruncated, in.name.c_str(), name);
         break;
       }
       if (band[0] != bgl::kLatBandTag) break;
       if (!in.file.read(band + 1, sizeof band - 1)) {
-        s.out.printf(msg::kDirectoryTruncated, in.name.c_str(), name);
+        report_part_left_out(s, msg::kDirectoryTruncated, in.name.c_str(), name);
         break;
       }
       LinkEntry e;
@@ -72,7 +72,7 @@ void gather_frequency(LinkerState& s, int i) {
       e.input_number = static_cast<std::int16_t>(k);
       e.list_position = start + bgl::get_i32(band + 5);
       if (!in.file.contains(e.list_position)) {
-        s.out.printf(msg::kListOutside, in.name.c_str(), name, static_cast<long long>(e.list_position));
+        report_part_left_out(s, msg::kListOutside, in.name.c_str(), name, static_cast<long long>(e.list_position));
         continue;
       }
       add_link_entry(s, e);

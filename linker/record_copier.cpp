@@ -138,7 +138,7 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
     return total + 1;
   };
   auto truncated = [&] {
-    s.out.printf(msg::kListTruncated, in.name.c_str(), section_name);
+    report_part_left_out(s, msg::kListTruncated, in.name.c_str(), section_name);
     return end_list();
   };
   // A list that does not fit the working buffer is closed where it stands.
@@ -149,7 +149,7 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
   const std::size_t fixed_length = fixed_record_length(copier);
 
   if (!in.file.seek(entry.list_position)) {
-    s.out.printf(msg::kListOutside, in.name.c_str(), section_name, static_cast<long long>(entry.list_position));
+    report_part_left_out(s, msg::kListOutside, in.name.c_str(), section_name, static_cast<long long>(entry.list_position));
     return end_list();
   }
   for (;;) {
@@ -174,8 +174,9 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
       if (!in.file.read(head + 1, head_len - 1)) return truncated();
       const std::int64_t len = record_length(*kind, head);
       if (len < static_cast<std::int64_t>(head_len)) {
-        s.out.printf(msg::kBadRecordLength, in.name.c_str(), section_name, static_cast<unsigned>(first),
-                     static_cast<long long>(record_start), static_cast<long long>(len));
+        report_part_left_out(s, msg::kBadRecordLength, in.name.c_str(), section_name,
+                             static_cast<unsigned>(first), static_cast<long long>(record_start),
+                             static_cast<long long>(len));
         return end_list();
       }
       if (len > static_cast<std::int64_t>(kWorkingBufferSize - used)) return overflow();
