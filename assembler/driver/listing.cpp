@@ -267,8 +267,13 @@ void Listing::after_statement(AssemblerState& s) {
     bytes = reinterpret_cast<const std::uint8_t*>(direct_bytes_.data());
     n = direct_bytes_.size();
   }
-  const bool shown = n > 0 || !note.empty() || pass_ == PassId::VorIls;
-  if (shown && !text_.empty()) statement_line(place, bytes, n, note);
+  if (!text_.empty()) {
+    const bool first_time =
+        listed_.insert(std::hash<std::string>{}(std::to_string(current_.file) + ':' + std::to_string(current_.line) +
+                                                ':' + text_))
+            .second;
+    if (n > 0 || !note.empty() || pass_ == PassId::VorIls || first_time) statement_line(place, bytes, n, note);
+  }
   if (!direct_lines_.empty()) std::fputs(direct_lines_.c_str(), file_);
   direct_lines_.clear();
 }

@@ -118,6 +118,20 @@ TEST(Listing, BytesAreTracedToTheirStatementsAndLabelsToTheirOffsets) {
   EXPECT_EQ(count, 1u);
 }
 
+TEST(Listing, MacroLinesThatWriteNothingAreListedOnce) {
+  // Macro files are not read in the first pass, and are called twice here.
+  AsmResult r = run_in_dir({"-l", "out.lst", "src.scn", "out.bgl"},
+                           {{"src.scn", "HEADER( 1 N47:35 N47:25 E8:40 E8:25 )\nAREA( 5 N47:30 E8:33 40 )\n"
+                                        "MACRO( m.mac 07 )\nMACRO( m.mac 07 )\nENDA\n"},
+                            {"m.mac", "DBX( %1 )\n; between\nDBX( 08 )\n"}});
+  const std::string listing = listing_of(r);
+  std::size_t count = 0;
+  for (std::size_t at = listing.find("| ; between"); at != std::string::npos; at = listing.find("| ; between", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << listing;
+  EXPECT_NE(listing.find("m.mac:2"), std::string::npos);
+}
+
 TEST(Listing, ANameOfAnIncludeFileIsRefusedAndTheFileKept) {
   AsmResult r = run_in_dir({"-I", "sub", "-l", "sub/a.inc", "src.scn", "out.bgl"},
                            {{"src.scn", "INCLUDE( a.inc )\n"}, {"sub/a.inc", "; kept\n"}});
