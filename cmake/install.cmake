@@ -26,4 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # build the package.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
 set(CPACK_STRIP_FILES ON)
+# The package and cpack's work folder go into the build folder, wherever
+# cpack is started from.
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 include(CPack)

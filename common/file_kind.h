@@ -8,3 +8,9 @@
 // be opened for reading; nullptr for a regular file, /dev/null, or a name
 // that does not exist (its open then fails as usual).
 const char* special_file_kind(const std::string& name);
+
+// True when both names denote one file: the same name, one existing file
+// reached by both, or names of files not made yet that lead to the same
+// place ("out.bgl" and "./out.bgl"). For refusing to write one file over
+// another before either exists.
+bool names_same_file(const std::string& a, const std::string& b);

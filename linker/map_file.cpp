@@ -2,25 +2,20 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "common/file_kind.h"
 #include "linker/linker_state.h"
 #include "linker/merge.h"
+#include "linker/messages.h"
 
 namespace torbind {
 
 namespace {
 
-bool names_same_file(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 // Why an input, or one of its sections, is not part of the output.
-void write_left_out(std::FILE* f, LinkerState& s) {
+void write_left_out(std::FILE* f, LinkerState& s, const std::vector<std::string>& parts) {
   std::fprintf(f, "\nLeft out\n");
   int count = 0;
   auto row = [&](const FileSlot& in, const char* what, const char* reason) {
@@ -47,10 +42,34 @@ void write_left_out(std::FILE* f, LinkerState& s) {
       }
     }
   }
+  for (const std::string& report : parts) {
+    std::fprintf(f, "  %s\n", report.c_str());
+    ++count;
+  }
   if (count == 0) std::fprintf(f, "  none\n");
 }
 
 }  // namespace
+
+void MapRecorder::part_left_out(const std::string& report) {
+  std::string text = report;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (std::find(parts_left_out_.begin(), parts_left_out_.end(), text) == parts_left_out_.end())
+    parts_left_out_.push_back(text);
+}
+
+void report_part_left_out(LinkerState& s, const Place& where, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  va_end(args);
+  report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, where, "%s", text.c_str());
+  if (s.map) s.map->part_left_out(text);
+}
 
 void MapRecorder::list_copied(const LinkEntry& entry, std::int64_t output_offset, std::int64_t bytes, int records) {
   lists_.push_back({-1, entry.input_number, entry.list_position, output_offset, bytes, records, frequency_});
@@ -66,7 +85,7 @@ void MapRecorder::section_written(int number, std::int64_t start, std::int64_t e
 bool MapRecorder::write(LinkerState& s, const std::string& path) const {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
-    s.out.printf("cannot write map file: %s\n", path.c_str());
+    s.out.printf(msg::kCannotWriteMap, path.c_str());
     return false;
   }
   FileSlot& o = s.output();
@@ -134,9 +153,9 @@ bool MapRecorder::write(LinkerState& s, const std::string& path) const {
   }
   if (frequencies.empty()) std::fprintf(f, "  none\n");
 
-  write_left_out(f, s);
+  write_left_out(f, s, parts_left_out_);
   const bool ok = !std::ferror(f) & (std::fclose(f) == 0);
-  if (!ok) s.out.printf("cannot write map file: %s\n", path.c_str());
+  if (!ok) s.out.printf(msg::kCannotWriteMap, path.c_str());
   return ok;
 }
 
@@ -145,13 +164,13 @@ bool map_path_allowed(LinkerState& s, const std::string& path, const std::string
   std::string name;
   for (int k = 0; k < s.file_count && !clash; ++k) {
     if (names_same_file(path, s.files[k].name)) {
-      clash = k == 0 ? "the output file" : "an input file";
+      clash = k == 0 ? msg::kIsTheOutput : msg::kIsAnInput;
       name = s.files[k].name;
     }
   }
-  if (!clash && !control_file.empty() && names_same_file(path, control_file)) clash = "the control file";
+  if (!clash && !control_file.empty() && names_same_file(path, control_file)) clash = msg::kIsTheControlFile;
   if (!clash) return true;
-  s.out.printf("map file %s is %s, not overwritten\n", path.c_str(), clash);
+  s.out.printf(msg::kMapClash, path.c_str(), clash);
   return false;
 }
 

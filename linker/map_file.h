@@ -4,6 +4,8 @@
 // MapRecorder while they write; the map is written once the output is done.
 #pragma once
 
+#include "linker/diagnostics.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ class MapRecorder {
   void section_written(int number, std::int64_t start, std::int64_t end, std::int64_t directory_bytes);
   // The frequency whose band lists are copied next; -1: none.
   void set_frequency(int frequency) { frequency_ = frequency; }
+  // A report of a part of an input that the merge left out.
+  void part_left_out(const std::string& report);
 
   // Writes the map. False, with a message, when it cannot be written.
   bool write(LinkerState& s, const std::string& path) const;
@@ -45,8 +49,13 @@ class MapRecorder {
 
   std::vector<ListRow> lists_;
   std::vector<SectionRow> sections_;
+  std::vector<std::string> parts_left_out_;  // the reports, each once, without their line ends
   int frequency_ = -1;
 };
+
+// Prints a report of a damaged part of an input that the merge leaves out
+// and, when a map is written, keeps it for the map.
+void report_part_left_out(LinkerState& s, const Place& where, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // False, with a message, when the map would overwrite the output, an input
 // or the control file.

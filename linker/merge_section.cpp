@@ -22,12 +22,12 @@ void gather_entries(LinkerState& s, int k, const SectionDescriptor& d, std::int6
   for (;;) {
     std::uint8_t buf[bgl::kLatBandEntrySize];
     if (!in.file.read(buf, 1)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     if (buf[0] != d.entry_tag) return;
     if (!in.file.read(buf + 1, size - 1)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     LinkEntry e;
@@ -37,7 +37,7 @@ void gather_entries(LinkerState& s, int k, const SectionDescriptor& d, std::int6
     e.input_number = static_cast<std::int16_t>(k);
     e.list_position = start + bgl::get_i32(buf + size - 4);
     if (!in.file.contains(e.list_position)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, e.list_position}, msg::kListOutside, in.name.c_str(), d.info->name,
+      report_part_left_out(s, {in.name, e.list_position}, msg::kListOutside, in.name.c_str(), d.info->name,
              static_cast<long long>(e.list_position));
       continue;
     }
@@ -53,23 +53,23 @@ void gather_menu_groups(LinkerState& s, int k, const SectionDescriptor& d, std::
   for (;;) {
     std::uint8_t head[bgl::kMenuGroupHeadSize];
     if (!in.file.read_at(pos, head, 1)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     if (head[0] != d.entry_tag) return;
     if (!in.file.read(head + 1, sizeof head - 1)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     const std::uint16_t length = bgl::get_u16(head + 1);
     // A record shorter than its head would never move the walk on.
     if (length < bgl::kMenuGroupHeadSize) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, pos}, msg::kBadGroupLength, in.name.c_str(), d.info->name,
+      report_part_left_out(s, {in.name, pos}, msg::kBadGroupLength, in.name.c_str(), d.info->name,
              static_cast<long long>(pos), static_cast<unsigned>(length));
       return;
     }
     if (!in.file.contains(pos, length)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
+      report_part_left_out(s, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), d.info->name);
       return;
     }
     LinkEntry e;
@@ -80,7 +80,7 @@ void gather_menu_groups(LinkerState& s, int k, const SectionDescriptor& d, std::
     e.group_position = pos;
     pos += length;
     if (!in.file.contains(e.list_position)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, e.list_position}, msg::kListOutside, in.name.c_str(), d.info->name,
+      report_part_left_out(s, {in.name, e.list_position}, msg::kListOutside, in.name.c_str(), d.info->name,
              static_cast<long long>(e.list_position));
       continue;
     }

@@ -52,19 +52,19 @@ void gather_frequency(LinkerState& s, int i) {
     if (fe[0] != bgl::kFreqIndexTag || list_offset == 0) continue;
     const std::int64_t band_pos = start + list_offset;
     if (!in.file.seek(band_pos)) {
-      report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, band_pos}, msg::kListOutside, in.name.c_str(), name,
+      report_part_left_out(s, {in.name, band_pos}, msg::kListOutside, in.name.c_str(), name,
              static_cast<long long>(band_pos));
       continue;
     }
     for (;;) {
       std::uint8_t band[bgl::kLatBandEntrySize];
       if (!in.file.read(band, 1)) {
-        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), name);
+        report_part_left_out(s, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), name);
         break;
       }
       if (band[0] != bgl::kLatBandTag) break;
       if (!in.file.read(band + 1, sizeof band - 1)) {
-        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), name);
+        report_part_left_out(s, {in.name}, msg::kDirectoryTruncated, in.name.c_str(), name);
         break;
       }
       LinkEntry e;
@@ -74,7 +74,7 @@ void gather_frequency(LinkerState& s, int i) {
       e.input_number = static_cast<std::int16_t>(k);
       e.list_position = start + bgl::get_i32(band + 5);
       if (!in.file.contains(e.list_position)) {
-        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, e.list_position}, msg::kListOutside, in.name.c_str(), name,
+        report_part_left_out(s, {in.name, e.list_position}, msg::kListOutside, in.name.c_str(), name,
                static_cast<long long>(e.list_position));
         continue;
       }

@@ -28,6 +28,17 @@ inline constexpr const char* kControlIsDestination = "control file %s is the des
 inline constexpr const char* kNotRegularInput = "input file %s is %s, not read\n";
 inline constexpr const char* kShortHeader = "input file %s: shorter than its 128-byte header, left out\n";
 
+// the command line and the map file
+inline constexpr const char* kCommandLineError = "torbind: %s\nTry 'torbind --help' for the options.\n";
+inline constexpr const char* kUnknownOption = "unknown option '%s'";
+inline constexpr const char* kOptionNeedsArgument = "option '%s' needs an argument %s";
+inline constexpr const char* kVersion = "torbind %s\n";
+inline constexpr const char* kCannotWriteMap = "cannot write map file: %s\n";
+inline constexpr const char* kMapClash = "map file %s is %s, not overwritten\n";
+inline constexpr const char* kIsTheOutput = "the output file";
+inline constexpr const char* kIsAnInput = "an input file";
+inline constexpr const char* kIsTheControlFile = "the control file";
+
 // merging
 inline constexpr const char* kLinking = "linking -> %s\n";
 inline constexpr const char* kFrequencyLine = "  %02d.%02d  -> %2d\n";

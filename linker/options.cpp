@@ -1,6 +1,11 @@
 #include "linker/options.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+
+#include "linker/messages.h"
 
 #ifndef TORVEX_VERSION
 #define TORVEX_VERSION "0.0.0"
@@ -17,15 +22,39 @@ struct OptionRow {
   void (*action)(TorbindOptions& o, const char* value);
 };
 
+__attribute__((format(printf, 1, 2))) std::string format_message(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  va_end(args);
+  return text;
+}
+
 constexpr OptionRow kOptions[] = {
     {"--help", nullptr, "print this help and exit", [](TorbindOptions& o, const char*) { o.help = true; }},
     {"--version", nullptr, "print the program name and version and exit",
      [](TorbindOptions& o, const char*) { o.version = true; }},
     {"--quiet", nullptr, "print no banner and no statistics, only diagnostics",
      [](TorbindOptions& o, const char*) { o.quiet = true; }},
-    {"--map", "FILE", "write a map of the output's sections, their inputs and the frequency index to FILE",
+    {"--map", "FILE", "write a map of the output's sections, their inputs\n"
+     "and the frequency index to FILE",
      [](TorbindOptions& o, const char* v) { o.map_path = v; }},
 };
+
+// The names in one column, the help beside them; a '\n' in the help starts
+// a new line in the same column.
+void print_help_row(Console& out, const char* names, const char* help) {
+  out.printf("  %-16s ", names);
+  for (const char* p = help; *p; ++p) {
+    out.write(p, 1);
+    if (*p == '\n') out.printf("  %-16s ", "");
+  }
+  out.write("\n");
+}
 
 }  // namespace
 
@@ -54,15 +83,19 @@ bool parse_torbind_options(int argc, const char* const* argv, TorbindOptions& o,
       }
     }
     if (!found) {
-      error = std::string("unknown option '") + arg + "'";
+      error = format_message(msg::kUnknownOption, arg);
       return false;
     }
     if (found->argument && !value) {
       if (i + 1 >= argc) {
-        error = std::string("option '") + arg + "' needs an argument " + found->argument;
+        error = format_message(msg::kOptionNeedsArgument, arg, found->argument);
         return false;
       }
       value = argv[++i];
+    }
+    if (found->argument && value[0] == '\0') {
+      error = format_message(msg::kOptionNeedsArgument, arg, found->argument);
+      return false;
     }
     found->action(o, value);
   }
@@ -73,8 +106,8 @@ void print_torbind_help(Console& out) {
   out.write("usage: torbind [options] output.bgl input1.bgl ... inputx.bgl\n"
             "       torbind [options] controlfile\n"
             "\n"
-            "Merges BGL files section by section. Each argument after the options (or each line of\n"
-            "the control file) is a file name or a classic option:\n"
+            "Merges BGL files section by section. Each argument after the options (or\n"
+            "each line of the control file) is a file name or a classic option:\n"
             "  -Smask     hexadecimal mask of the sections to merge (bit n: section n)\n"
             "  -Ttype     file type of the output (decimal)\n"
             "  -Aflags    hexadecimal flags for the texts after the header\n"
@@ -84,16 +117,16 @@ void print_torbind_help(Console& out) {
   for (const OptionRow& row : kOptions) {
     std::string names = row.name;
     if (row.argument) names += std::string(" ") + row.argument;
-    out.printf("  %-16s %s\n", names.c_str(), row.help);
+    print_help_row(out, names.c_str(), row.help);
   }
-  out.printf("  %-16s %s\n", "--", "end of the options: later arguments beginning with -- are names");
+  print_help_row(out, "--", "end of the options: later arguments beginning with\n-- are names");
 }
 
 bool start_torbind_options(int argc, const char* const* argv, Console& out, TorbindOptions& options,
                            int& exit_code) {
   std::string error;
   if (!parse_torbind_options(argc, argv, options, error)) {
-    out.printf("torbind: %s\nTry 'torbind --help' for the options.\n", error.c_str());
+    out.printf(msg::kCommandLineError, error.c_str());
     exit_code = 1;
     return false;
   }
@@ -103,7 +136,7 @@ bool start_torbind_options(int argc, const char* const* argv, Console& out, Torb
     return false;
   }
   if (options.version) {
-    out.write("torbind " TORVEX_VERSION "\n");
+    out.printf(msg::kVersion, TORVEX_VERSION);
     exit_code = 0;
     return false;
   }

@@ -139,7 +139,7 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
     return total + 1;
   };
   auto truncated = [&] {
-    report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name}, msg::kListTruncated, in.name.c_str(), section_name);
+    report_part_left_out(s, {in.name}, msg::kListTruncated, in.name.c_str(), section_name);
     return end_list();
   };
   // A list that does not fit the working buffer is closed where it stands.
@@ -150,7 +150,7 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
   const std::size_t fixed_length = fixed_record_length(copier);
 
   if (!in.file.seek(entry.list_position)) {
-    report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, entry.list_position}, msg::kListOutside, in.name.c_str(), section_name,
+    report_part_left_out(s, {in.name, entry.list_position}, msg::kListOutside, in.name.c_str(), section_name,
            static_cast<long long>(entry.list_position));
     return end_list();
   }
@@ -176,7 +176,7 @@ std::int64_t copy_list(LinkerState& s, const RecordCopier& copier, const char* s
       if (!in.file.read(head + 1, head_len - 1)) return truncated();
       const std::int64_t len = record_length(*kind, head);
       if (len < static_cast<std::int64_t>(head_len)) {
-        report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {in.name, record_start}, msg::kBadRecordLength, in.name.c_str(), section_name,
+        report_part_left_out(s, {in.name, record_start}, msg::kBadRecordLength, in.name.c_str(), section_name,
                static_cast<unsigned>(first), static_cast<long long>(record_start), static_cast<long long>(len));
         return end_list();
       }

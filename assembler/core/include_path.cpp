@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 #include "common/file_kind.h"
 
@@ -16,7 +17,7 @@ void check_include_dirs(AssemblerState& s) {
         s.search.dirs.begin() + static_cast<std::ptrdiff_t>(i))
       continue;  // named twice, reported once
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) s.out.printf(" -> include directory \"%s\" not found\n", dir.c_str());
+    if (!fs::is_directory(dir, ec)) report_warning(s, kIncludeDirNotFoundFormat, dir.c_str());
   }
 }
 

@@ -28,6 +28,23 @@ inline constexpr const char kIncludeNotReadFormat[] = "Include file \"%s\" is %s
 inline constexpr const char kMacroNotReadFormat[] = "  -> Macro file \"%s\" is %s, not read";
 inline constexpr const char kNoHeaderWarning[] = "Warning! No Header command in source file!";
 
+// The command line, and the listing and dependency files written beside the
+// output. A faulty command line is printed as kCommandLineErrorFormat with
+// the text of the fault.
+inline constexpr const char kCommandLineErrorFormat[] = "torvex: %s\nTry 'torvex --help' for the options.\n";
+inline constexpr const char kUnknownOptionFormat[] = "unknown option '%s'";
+inline constexpr const char kOptionNeedsArgumentFormat[] = "option '%s' needs an argument %s";
+inline constexpr const char kIncludeDirNotFoundFormat[] = " -> include directory \"%s\" not found";
+inline constexpr const char kListingFileName[] = "listing file";
+inline constexpr const char kDepfileName[] = "dependency file";
+inline constexpr const char kIsTheSource[] = "the source file";
+inline constexpr const char kIsTheOutput[] = "the output file";
+inline constexpr const char kIsTheListing[] = "the listing file";
+inline constexpr const char kIsAnInput[] = "an input file";
+// Which side file, its name, and which file of the run it would overwrite.
+inline constexpr const char kSideFileClashFormat[] = " -> %s \"%s\" is %s, not overwritten";
+inline constexpr const char kCannotCreateListingFormat[] = " -> cannot create listing file \"%s\"";
+
 // Labels and jumps
 inline constexpr const char kDuplicatedLabel[] = "duplicated Label \a";
 inline constexpr const char kSymbolTableOverflow[] = " === Symboltable overflow === \a";

@@ -1,12 +1,12 @@
 #include "assembler/driver/depfile.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 #include "assembler/driver/listing.h"
 #include "assembler/driver/options.h"
+#include "common/file_kind.h"
 
 std::string make_escape(const std::string& name) {
   std::string out;
@@ -41,8 +41,11 @@ std::string dependency_rule(const std::string& target, const std::vector<std::st
     column += 1 + word.size();
   }
   text += '\n';
-  for (std::size_t i = source_first ? 1 : 0; i < prerequisites.size(); ++i)
-    text += "\n" + make_escape(prerequisites[i]) + ":\n";
+  for (std::size_t i = source_first ? 1 : 0; i < prerequisites.size(); ++i) {
+    text += '\n';
+    text += make_escape(prerequisites[i]);
+    text += ":\n";
+  }
   return text;
 }
 
@@ -54,9 +57,8 @@ bool write_side_outputs(AssemblerState& s, const TorvexOptions& options) {
   }
   if (options.depfile_path.empty()) return true;
   for (const std::string& read : s.search.files_read) {
-    std::error_code ec;
-    if (read == options.depfile_path || (std::filesystem::equivalent(read, options.depfile_path, ec) && !ec)) {
-      s.out.printf(" -> dependency file \"%s\" is an input file, not overwritten\n", options.depfile_path.c_str());
+    if (names_same_file(read, options.depfile_path)) {
+      report_warning(s, kSideFileClashFormat, kDepfileName, options.depfile_path.c_str(), kIsAnInput);
       return false;
     }
   }
@@ -65,6 +67,6 @@ bool write_side_outputs(AssemblerState& s, const TorvexOptions& options) {
   std::FILE* f = std::fopen(options.depfile_path.c_str(), "w");
   bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f) ok &= std::fclose(f) == 0;
-  if (!ok) s.out.printf(" -> error writing \"%s\"\n", options.depfile_path.c_str());
+  if (!ok) report_warning(s, kErrorWritingFormat, options.depfile_path.c_str());
   return ok;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
+#include "common/file_kind.h"
 
 namespace {
 
@@ -91,7 +91,12 @@ void Listing::check_pass(const AssemblerState& s) {
 std::string Listing::origin_text(const Origin& o, int block, std::int32_t block_offset) const {
   if (o.statement == 0) return "";
   char buf[64];
-  std::string text = "#" + std::to_string(o.statement) + " " + files_[o.file] + ":" + std::to_string(o.line);
+  std::string text = "#";
+  text += std::to_string(o.statement);
+  text += ' ';
+  text += files_[o.file];
+  text += ':';
+  text += std::to_string(o.line);
   if (block >= 0) std::snprintf(buf, sizeof buf, " block %d +0x%04x", block, static_cast<unsigned>(block_offset));
   else std::snprintf(buf, sizeof buf, " %s record", pass_name(pass_));
   return text + buf;
@@ -262,8 +267,13 @@ void Listing::after_statement(AssemblerState& s) {
     bytes = reinterpret_cast<const std::uint8_t*>(direct_bytes_.data());
     n = direct_bytes_.size();
   }
-  const bool shown = n > 0 || !note.empty() || pass_ == PassId::VorIls;
-  if (shown && !text_.empty()) statement_line(place, bytes, n, note);
+  if (!text_.empty()) {
+    const bool first_time =
+        listed_.insert(std::hash<std::string>{}(std::to_string(current_.file) + ':' + std::to_string(current_.line) +
+                                                ':' + text_))
+            .second;
+    if (n > 0 || !note.empty() || pass_ == PassId::VorIls || first_time) statement_line(place, bytes, n, note);
+  }
   if (!direct_lines_.empty()) std::fputs(direct_lines_.c_str(), file_);
   direct_lines_.clear();
 }
@@ -314,9 +324,8 @@ bool Listing::finish(AssemblerState& s) {
   // Until now the listing lives in a temporary file, so that a listing
   // named like an include or macro file cannot destroy it before it is read.
   for (const std::string& read : s.search.files_read) {
-    std::error_code ec;
-    if (read == path_ || (std::filesystem::equivalent(read, path_, ec) && !ec)) {
-      s.out.printf(" -> listing file \"%s\" is an input file, not overwritten\n", path_.c_str());
+    if (names_same_file(read, path_)) {
+      report_warning(s, kSideFileClashFormat, kListingFileName, path_.c_str(), kIsAnInput);
       return false;
     }
   }
@@ -327,6 +336,6 @@ bool Listing::finish(AssemblerState& s) {
   std::FILE* out = ok ? std::fopen(path_.c_str(), "w") : nullptr;
   ok = out && copy_rest(file_, out);
   if (out) ok &= std::fclose(out) == 0;
-  if (!ok) s.out.printf(" -> error writing \"%s\"\n", path_.c_str());
+  if (!ok) report_warning(s, kErrorWritingFormat, path_.c_str());
   return ok;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "assembler/core/output_observer.h"
@@ -76,6 +77,10 @@ class Listing final : public OutputObserver {
   std::FILE* labels_ = nullptr;  // label tables of the closed blocks, copied in at the end
   bool failed_ = false;
   std::vector<std::string> files_;
+  // Statements listed so far (file, line and text, hashed): a statement that
+  // makes no bytes is listed once, in the first pass that reads it; a macro
+  // file is not read by every pass.
+  std::unordered_set<std::size_t> listed_;
   PassId pass_ = PassId::None;
   bool pass_seen_ = false;
   const char* part_ = nullptr;   // the writer part named last

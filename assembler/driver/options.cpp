@@ -1,13 +1,17 @@
 #include "assembler/driver/options.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
+#include "assembler/core/diagnostics.h"
 #include "assembler/core/include_path.h"
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 #include "assembler/driver/listing.h"
 #include "common/console.h"
+#include "common/file_kind.h"
 
 #ifndef TORVEX_VERSION
 #define TORVEX_VERSION "0.0.0"
@@ -32,17 +36,30 @@ constexpr OptionRow kOptions[] = {
      [](TorvexOptions& o, const char*) { o.quiet = true; }},
     {"-q", nullptr, "", [](TorvexOptions& o, const char*) { o.quiet = true; }},
     {"--include-dir", "DIR",
-     "look for an INCLUDE( or MACRO( file not found as named\n"
-     "beside the file that names it, then in each DIR in order",
+     "look for an INCLUDE( or MACRO( file not found as\n"
+     "named beside the file that names it, then in each\n"
+     "DIR in order",
      [](TorvexOptions& o, const char* v) { o.include_dirs.emplace_back(v); }},
     {"-I", "DIR", "", [](TorvexOptions& o, const char* v) { o.include_dirs.emplace_back(v); }},
-    {"--listing", "FILE", "write a listing of every statement and every byte of the output to FILE",
+    {"--listing", "FILE", "write a listing of every statement and every byte\nof the output to FILE",
      [](TorvexOptions& o, const char* v) { o.listing_path = v; }},
     {"-l", "FILE", "", [](TorvexOptions& o, const char* v) { o.listing_path = v; }},
-    {"--depfile", "FILE", "write a make rule naming the output and every file read to FILE",
+    {"--depfile", "FILE", "write a make rule naming the output and every file\nread to FILE",
      [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
     {"-MD", "FILE", "", [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
 };
+
+__attribute__((format(printf, 1, 2))) std::string format_message(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  va_end(args);
+  return text;
+}
 
 bool is_short(const char* name) { return name[1] != '-' && name[2] == '\0'; }
 
@@ -81,15 +98,19 @@ bool parse_torvex_options(int argc, const char* const* argv, TorvexOptions& o, s
       const char* value = nullptr;
       const OptionRow* row = find_option(arg, value);
       if (!row) {
-        error = std::string("unknown option '") + arg + "'";
+        error = format_message(kUnknownOptionFormat, arg);
         return false;
       }
       if (row->argument && !value) {
         if (i + 1 >= argc) {
-          error = std::string("option '") + arg + "' needs an argument " + row->argument;
+          error = format_message(kOptionNeedsArgumentFormat, arg, row->argument);
           return false;
         }
         value = argv[++i];
+      }
+      if (row->argument && value[0] == '\0') {
+        error = format_message(kOptionNeedsArgumentFormat, arg, row->argument);
+        return false;
       }
       row->action(o, value);
       continue;
@@ -106,11 +127,27 @@ bool parse_torvex_options(int argc, const char* const* argv, TorvexOptions& o, s
   return true;
 }
 
+namespace {
+
+// The names in one column, the help beside them; a '\n' in the help starts
+// a new line in the same column.
+void print_help_row(Console& out, const char* names, const char* help) {
+  out.printf("  %-26s ", names);
+  for (const char* p = help; *p; ++p) {
+    out.write(p, 1);
+    if (*p == '\n') out.printf("  %-26s ", "");
+  }
+  out.write("\n");
+}
+
+}  // namespace
+
 void print_torvex_help(Console& out) {
   out.write("usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
             "\n"
-            "Assembles the scenery source <input_file> (\"-\" reads standard input) into the BGL file\n"
-            "<output.bgl> (noname.bgl when it is not named). Options stand before the source name.\n"
+            "Assembles the scenery source <input_file> (\"-\" reads standard input) into\n"
+            "the BGL file <output.bgl> (noname.bgl when it is not named). Options stand\n"
+            "before the source name.\n"
             "\n"
             "options:\n");
   const std::size_t count = sizeof kOptions / sizeof kOptions[0];
@@ -127,14 +164,9 @@ void print_torvex_help(Console& out) {
       names += ' ';
       names += row.argument;
     }
-    out.printf("  %-26s ", names.c_str());
-    for (const char* p = row.help; *p; ++p) {
-      out.write(p, 1);
-      if (*p == '\n') out.printf("  %-26s ", "");
-    }
-    out.write("\n");
+    print_help_row(out, names.c_str(), row.help);
   }
-  out.printf("  %-26s %s\n", "--", "end of the options: the next argument is the source name");
+  print_help_row(out, "--", "end of the options: the next argument is the\nsource name");
 }
 
 void print_torvex_version(Console& out) { out.write("torvex " TORVEX_VERSION "\n"); }
@@ -143,7 +175,7 @@ bool start_torvex_options(int argc, const char* const* argv, Console& out, Torve
                           int& exit_code) {
   std::string error;
   if (!parse_torvex_options(argc, argv, options, error)) {
-    out.printf("torvex: %s\nTry 'torvex --help' for the options.\n", error.c_str());
+    out.printf(kCommandLineErrorFormat, error.c_str());
     exit_code = 1;
     return false;
   }
@@ -169,34 +201,27 @@ void apply_torvex_options(AssemblerState& s, const TorvexOptions& options) {
 
 namespace {
 
-// True when both names denote one file: the same name, or the same existing file.
-bool names_same_file(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 bool side_output_allowed(AssemblerState& s, const char* what, const std::string& path, const TorvexOptions& o) {
   if (path.empty()) return true;
   const char* clash = nullptr;
-  if (names_same_file(path, s.source_path)) clash = "the source file";
-  else if (names_same_file(path, s.output_path)) clash = "the output file";
-  else if (&path != &o.listing_path && names_same_file(path, o.listing_path)) clash = "the listing file";
+  if (names_same_file(path, s.source_path)) clash = kIsTheSource;
+  else if (names_same_file(path, s.output_path)) clash = kIsTheOutput;
+  else if (&path != &o.listing_path && names_same_file(path, o.listing_path)) clash = kIsTheListing;
   if (!clash) return true;
-  s.out.printf(" -> %s \"%s\" is %s, not overwritten\n", what, path.c_str(), clash);
+  report_warning(s, kSideFileClashFormat, what, path.c_str(), clash);
   return false;
 }
 
 }  // namespace
 
 bool prepare_side_outputs(AssemblerState& s, const TorvexOptions& options) {
-  if (!side_output_allowed(s, "listing file", options.listing_path, options) ||
-      !side_output_allowed(s, "dependency file", options.depfile_path, options))
+  if (!side_output_allowed(s, kListingFileName, options.listing_path, options) ||
+      !side_output_allowed(s, kDepfileName, options.depfile_path, options))
     return false;
   if (options.listing_path.empty()) return true;
   auto listing = std::make_unique<Listing>();
   if (!listing->open(options.listing_path, s)) {
-    s.out.printf(" -> cannot create listing file \"%s\"\n", options.listing_path.c_str());
+    report_warning(s, kCannotCreateListingFormat, options.listing_path.c_str());
     return false;
   }
   s.listing = std::move(listing);

@@ -47,7 +47,10 @@ std::map<std::string, std::string> golden_files() {
 std::string chunked_source() {
   std::string src = "HEADER( 1 N47:35 N47:25 E8:40 E8:25 )\nLATRANGE( N47:25 N47:35 )\n";
   std::string data = "DBX(";
-  for (int i = 0; i < 200; ++i) data += " " + std::to_string(i % 100);
+  for (int i = 0; i < 200; ++i) {
+    data += ' ';
+    data += std::to_string(i % 100);
+  }
   data += " )\n";
   for (int b = 0; b < 200; ++b) src += "AREA( 5 N47:30 E8:33 40 )\n  " + data + "ENDA\n";
   src += "AREA( 5 N47:30 E8:33 40 )\n  JUMP( :a )\n:b\n  DBX( 1 )\n:a\n  JUMP( :b )\nENDA\n";
@@ -113,6 +116,20 @@ TEST(Listing, BytesAreTracedToTheirStatementsAndLabelsToTheirOffsets) {
   for (std::size_t at = listing.find("| LATRANGE("); at != std::string::npos; at = listing.find("| LATRANGE(", at + 1))
     ++count;
   EXPECT_EQ(count, 1u);
+}
+
+TEST(Listing, MacroLinesThatWriteNothingAreListedOnce) {
+  // Macro files are not read in the first pass, and are called twice here.
+  AsmResult r = run_in_dir({"-l", "out.lst", "src.scn", "out.bgl"},
+                           {{"src.scn", "HEADER( 1 N47:35 N47:25 E8:40 E8:25 )\nAREA( 5 N47:30 E8:33 40 )\n"
+                                        "MACRO( m.mac 07 )\nMACRO( m.mac 07 )\nENDA\n"},
+                            {"m.mac", "DBX( %1 )\n; between\nDBX( 08 )\n"}});
+  const std::string listing = listing_of(r);
+  std::size_t count = 0;
+  for (std::size_t at = listing.find("| ; between"); at != std::string::npos; at = listing.find("| ; between", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << listing;
+  EXPECT_NE(listing.find("m.mac:2"), std::string::npos);
 }
 
 TEST(Listing, ANameOfAnIncludeFileIsRefusedAndTheFileKept) {

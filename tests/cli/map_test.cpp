@@ -153,6 +153,34 @@ TEST(LinkerMap, SelectedSectionsOnlyAndTheRestLeftOutWithTheReason) {
   EXPECT_NE(r.map.find("a.bgl                NDB          not selected by -S"), std::string::npos) << r.map;
 }
 
+TEST(LinkerMap, DamagedPartsOfAnInputAreLeftOutWithTheirReport) {
+  Linked first = link_with_map({"--quiet", "out.bgl", "a.bgl"});
+  // a.bgl cut inside its last record lists: its header and directories stay
+  // readable, the lists run past the end
+  std::vector<std::uint8_t> a = read_file(first.dir + "/a.bgl");
+  a.resize(900);
+  std::ofstream(first.dir + "/cut.bgl", std::ios::binary)
+      .write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+  const fs::path old = fs::current_path();
+  fs::current_path(first.dir);
+  const char* argv[] = {"torbind", "--quiet", "--map", "cut.map", "out.bgl", "cut.bgl", "b.bgl"};
+  Console out;
+  EXPECT_EQ(torbind::run_torbind(7, argv, out), 0);
+  fs::current_path(old);
+  ASSERT_NE(out.text().find("runs past the end of the file, rest left out"), std::string::npos) << out.text();
+  const std::vector<std::uint8_t> map_bytes = read_file(first.dir + "/cut.map");
+  const std::string map(map_bytes.begin(), map_bytes.end());
+  const std::string left_out = map.substr(map.find("\nLeft out\n"));
+  // every report of the run names its part and reason in the map
+  std::istringstream reports(out.text());
+  std::string report;
+  while (std::getline(reports, report)) {
+    const std::size_t colon = report.find(": ");
+    const std::string reason = report.substr(colon + 2, report.find(", ") - colon - 2);
+    EXPECT_NE(left_out.find(reason), std::string::npos) << report << "\n" << left_out;
+  }
+}
+
 TEST(LinkerMap, MapNamingAFileOfTheJobIsRefused) {
   for (const char* clash : {"a.bgl", "out.bgl", "./b.bgl"}) {
     SCOPED_TRACE(clash);

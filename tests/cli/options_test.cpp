@@ -53,6 +53,8 @@ const TorvexCase kTorvexCases[] = {
     {{"-q7", "a.scn"}, false, nullptr, nullptr, false, {}, "", "", "unknown option '-q7'"},
     {{"-I"}, false, nullptr, nullptr, false, {}, "", "", "option '-I' needs an argument DIR"},
     {{"--quiet=1", "a.scn"}, false, nullptr, nullptr, false, {}, "", "", "unknown option '--quiet=1'"},
+    {{"--listing=", "a.scn"}, false, nullptr, nullptr, false, {}, "", "", "option '--listing=' needs an argument FILE"},
+    {{"-MD", "", "a.scn"}, false, nullptr, nullptr, false, {}, "", "", "option '-MD' needs an argument FILE"},
 };
 
 TEST(TorvexOptions, TableOfCommandLines) {
@@ -142,6 +144,19 @@ TEST(TorvexOptions, SideFileNamingTheSourceOrOutputIsRefused) {
     EXPECT_EQ(std::string(r.bgl.begin(), r.bgl.end()), "old");
     EXPECT_EQ(read_file(r.dir + "/src.scn").size(), sizeof kSmallSource - 1);
   }
+  // Files not made yet, named two ways: the side file would become the
+  // output or the other side file.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--listing", "./new.bgl", "src.scn", "new.bgl"},
+        {"--depfile", "sub/../new.bgl", "src.scn", "new.bgl"},
+        {"--listing", "x.lst", "--depfile", "./x.lst", "src.scn", "new.bgl"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    AsmResult r = run_in_dir(args, {{"src.scn", kSmallSource}, {"sub/keep", ""}}, "new.bgl");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.console.find("not overwritten"), std::string::npos) << r.console;
+    EXPECT_TRUE(r.bgl.empty());
+    EXPECT_FALSE(std::filesystem::exists(r.dir + "/x.lst"));
+  }
 }
 
 struct TorbindCase {
@@ -161,6 +176,7 @@ const TorbindCase kTorbindCases[] = {
     {{"--quiet"}, true, {}, true, "", ""},
     {{"--bogus", "job.ctl"}, false, {}, false, "", "unknown option '--bogus'"},
     {{"--map"}, false, {}, false, "", "option '--map' needs an argument FILE"},
+    {{"--map=", "job.ctl"}, false, {}, false, "", "option '--map=' needs an argument FILE"},
 };
 
 TEST(TorbindOptions, TableOfCommandLines) {

@@ -32,7 +32,10 @@ struct Bgl {
     return u16(u).u16(u >> 16);
   }
   Bgl& raw(const Bytes& b) { bytes.insert(bytes.end(), b.begin(), b.end()); return *this; }
-  Bgl& text(const std::string& t) { bytes.insert(bytes.end(), t.begin(), t.end()); return *this; }
+  Bgl& text(const std::string& t) {
+    for (char c : t) bytes.push_back(static_cast<std::uint8_t>(c));
+    return *this;
+  }
   Bgl& band(std::int16_t lo, std::int16_t hi, std::int32_t off) { return u8(0x15).u16(static_cast<std::uint16_t>(lo)).u16(static_cast<std::uint16_t>(hi)).i32(off); }
 
   void set_i16(std::size_t at, std::int32_t v) { bgl::put_i16(bytes.data() + at, v); }

@@ -26,7 +26,10 @@ std::string zero_entry(const std::string& text) {
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   std::string out = hex(std::vector<std::uint8_t>{3, static_cast<std::uint8_t>(28 + text.size()), 0}) + " " +
                     hex(std::vector<std::uint8_t>(24, 0));
-  if (!text.empty()) out += " " + hex(bytes);
+  if (!text.empty()) {
+    out += ' ';
+    out += hex(bytes);
+  }
   return out + " 00";
 }
 
