@@ -9,14 +9,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 #include "assembler/core/text_input.h"
 
 namespace {
 
-constexpr char kMacroParamError[] = "Macro ERROR; parameter count";
-constexpr char kNestedParenError[] = "')' expected !!!";
-constexpr char kNulByteError[] = "statement holds a NUL byte";
 
 // Characters are stored while the count is below kLineBufferSize.
 constexpr long long kStored = kLineBufferSize - 1;
@@ -111,7 +109,7 @@ class StatementReader {
       s_.line_buffer[count_ - 1] = c;
       if (c == '\0') nul_ = true;
     } else if (!s_.param_error) {
-      report_warning(s_, " -> Linebuffer (%lld) overflow, line truncated !\a", count_);
+      report_warning(s_, kLineBufferOverflowFormat, count_);
       s_.param_error = true;
     }
   }
