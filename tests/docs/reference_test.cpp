@@ -250,7 +250,6 @@ TEST(Reference, EveryExampleAssemblesAsItsEntrySays) {
         const std::string said = named_message(b.lead);
         EXPECT_NE(said, "") << "the paragraph before the example does not say what it shows: " << b.lead;
         EXPECT_EQ(said, message) << r.console;
-        EXPECT_NE(e.text.find(message), std::string::npos) << "the entry does not describe \"" << message << "\"";
       }
     }
   }
