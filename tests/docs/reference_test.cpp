@@ -49,6 +49,7 @@ struct CodeBlock {
   std::string info;  // the info string after the opening fence
   std::string text;
   int line = 0;      // line of the opening fence in the document
+  std::string lead;  // the paragraph right before the fence, on one line
 };
 
 // One statement entry: from its `### ` heading to the next heading.
@@ -81,9 +82,19 @@ Document parse_document(const std::string& text) {
   Entry* entry = nullptr;
   bool in_block = false;
   CodeBlock block;
+  // The paragraph being read and the last one finished since the last fence.
+  std::string paragraph, finished;
   int n = 0;
   for (const std::string& line : split_lines(text)) {
     ++n;
+    if (!in_block && line.rfind("```", 0) != 0) {
+      if (!trim(line).empty()) {
+        paragraph += (paragraph.empty() ? "" : " ") + trim(line);
+      } else if (!paragraph.empty()) {
+        finished = paragraph;
+        paragraph.clear();
+      }
+    }
     if (in_block) {
       if (line.rfind("```", 0) == 0) {
         in_block = false;
@@ -94,7 +105,9 @@ Document parse_document(const std::string& text) {
       }
     } else if (line.rfind("```", 0) == 0) {
       in_block = true;
-      block = CodeBlock{trim(line.substr(3)), "", n};
+      block = CodeBlock{trim(line.substr(3)), "", n, paragraph.empty() ? finished : paragraph};
+      paragraph.clear();
+      finished.clear();
     } else if (line.rfind("### ", 0) == 0) {
       doc.entries.push_back(Entry{line.substr(4), backticked(line), "", {}});
       entry = &doc.entries.back();
@@ -193,6 +206,17 @@ std::string first_message(const std::vector<std::string>& reports) {
   return "Parameter error in";
 }
 
+// What the paragraph before an error example says it shows, in the form of
+// first_message: the code span after "example shows", or "Parameter error in"
+// for "a parameter error, without a message line"; empty when it says neither.
+std::string named_message(const std::string& lead) {
+  if (lead.find("without a message line") != std::string::npos) return "Parameter error in";
+  std::size_t at = lead.find("example shows");
+  if (at == std::string::npos) return "";
+  const std::vector<std::string> spans = backticked(lead.substr(at));
+  return spans.empty() ? "" : trim(spans[0]);
+}
+
 // The name in a "<kind> file <name>" info string, or empty.
 std::string shown_file(const std::string& info) {
   std::stringstream words(info);
@@ -223,9 +247,9 @@ TEST(Reference, EveryExampleAssemblesAsItsEntrySays) {
         EXPECT_EQ(r.exit_code, 1) << r.console;
         const std::string message = first_message(reports);
         ASSERT_NE(message, "") << r.console;
-        EXPECT_NE(e.text.find(message), std::string::npos)
-            << "the entry does not show the message \"" << message << "\"\n"
-            << r.console;
+        const std::string said = named_message(b.lead);
+        EXPECT_NE(said, "") << "the paragraph before the example does not say what it shows: " << b.lead;
+        EXPECT_EQ(said, message) << r.console;
       }
     }
   }

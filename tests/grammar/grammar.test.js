@@ -140,7 +140,7 @@ function vimMismatches({ name, text }) {
 }
 
 // The bundled sources: the examples, the golden sources with their include and
-// macro files, the fixtures here, and the scn code blocks of the documents.
+// macro files, the fixtures here, and the source blocks (scn, inc, mac) of the documents.
 function sources() {
   const found = [];
   const walk = (dir) => {
@@ -159,7 +159,7 @@ function sources() {
     if (!fs.existsSync(full)) continue;
     const lines = fs.readFileSync(full, 'utf8').split('\n');
     lines.forEach((line, i) => {
-      if (!/^```scn(\s|$)/.test(line)) return;
+      if (!/^```(scn|inc|mac)(\s|$)/.test(line)) return;
       let end = i + 1;
       while (end < lines.length && !lines[end].startsWith('```')) end++;
       found.push({ name: `${doc}:${i + 2}`, text: lines.slice(i + 1, end).join('\n') });
