@@ -29,30 +29,13 @@ std::FILE* copy_to_temporary(std::FILE* in) {
   return copy;
 }
 
-// Opens a file for reading. A name that opens but cannot be read (a
-// directory) counts as not opened, so it is reported like a missing file.
-std::FILE* open_readable(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return nullptr;
-  const int c = std::getc(f);
-  if (c != EOF) {
-    std::ungetc(c, f);
-  } else if (std::ferror(f)) {
-    std::fclose(f);
-    return nullptr;
-  } else {
-    std::clearerr(f);  // an empty file: its end is found by the first statement read
-  }
-  return f;
-}
-
 std::FILE* open_rewindable(const char* path) {
   if (std::strcmp(path, "-") == 0) {
     // Standard input is copied even when it is a regular file, so that the
     // run owns (and closes) the stream it reads.
     return copy_to_temporary(stdin);
   }
-  std::FILE* f = open_readable(path);
+  std::FILE* f = open_readable_file(path);
   if (!f || is_regular(f)) return f;
   std::FILE* copy = copy_to_temporary(f);
   std::fclose(f);

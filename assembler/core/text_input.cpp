@@ -24,7 +24,7 @@ TextInput* wrap(std::FILE* f, std::size_t block_size) {
 
 }  // namespace
 
-TextInput* open_text_input(const char* path, std::size_t block_size) {
+std::FILE* open_readable_file(const char* path) {
   std::FILE* f = std::fopen(path, "r");
   if (!f) return nullptr;
   int c = std::getc(f);
@@ -36,7 +36,12 @@ TextInput* open_text_input(const char* path, std::size_t block_size) {
   } else {
     std::clearerr(f);  // an empty file: its end is found by the first statement read
   }
-  return wrap(f, block_size);
+  return f;
+}
+
+TextInput* open_text_input(const char* path, std::size_t block_size) {
+  std::FILE* f = open_readable_file(path);
+  return f ? wrap(f, block_size) : nullptr;
 }
 
 TextInput* adopt_text_stream(std::FILE* f, std::size_t block_size) { return f ? wrap(f, block_size) : nullptr; }

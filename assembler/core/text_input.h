@@ -27,6 +27,9 @@ struct TextInput {
 // Opens a file for reading as text; nullptr when it cannot be opened. A name
 // that opens but cannot be read (a directory) counts as not opened, so it is
 // reported like a missing file.
+// Opens a file for reading. A name that opens but cannot be read (a
+// directory) counts as not opened, so it is reported like a missing file.
+std::FILE* open_readable_file(const char* path);
 TextInput* open_text_input(const char* path, std::size_t block_size = kDefaultBlockSize);
 // Takes over an open stream (a test's in-memory stream, standard input).
 TextInput* adopt_text_stream(std::FILE* f, std::size_t block_size = kDefaultBlockSize);
