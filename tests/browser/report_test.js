@@ -187,13 +187,14 @@ async function open(browser, file, ready = 'body[data-ready]') {
     await page.locator('#list .row.item', { hasText: 'AREA N47\u00b030\u203220' }).click();
     check(await page.locator('#wire').isVisible(), 'selecting the area block opens its wireframe');
     await page.waitForSelector('#wire-view[data-polygons]');
-    const polys = page.locator('#wire-view path.wpoly');
+    const polys = page.locator('#wire-view polygon.wpoly');
     check(await polys.count() === hangarPolygons, 'the wireframe draws the block\'s ' + hangarPolygons + ' polygons');
     await page.locator('#wire-listing li[data-poly="1"]').click();
-    check(await page.locator('#wire-view path.wpoly.hl[data-poly="1"]').count() === 1, 'selecting a POLY( line highlights its polygon');
-    const plan = await polys.nth(0).getAttribute('d');
+    check(await page.locator('#wire-view polygon.wpoly.hl[data-poly="1"]').count() === 1, 'selecting a POLY( line highlights its polygon');
+    await page.getByRole('button', { name: 'Plan' }).click();
+    const plan = await polys.nth(0).getAttribute('points');
     await page.getByRole('button', { name: 'Front' }).click();
-    check(await polys.nth(0).getAttribute('d') !== plan, 'the front view turns the wireframe');
+    check(await polys.nth(0).getAttribute('points') !== plan, 'the front view turns the wireframe');
     await page.check('#wire-normals');
     check(await page.locator('#wire-view .wnorm').count() === hangarPolygons, 'normals on request');
     await page.screenshot({ path: path.join(artefacts, 'report-wireframe.png') });
