@@ -743,7 +743,7 @@
   function closeWire() { wire.hidden = true; wblock = null; map.focus(); }
   function setView(v) {
     cam.zoom = 1;
-    if (v === '3d') { cam.yaw = -Math.PI / 6; cam.pitch = Math.PI / 6; }
+    if (v === '3d') { cam.yaw = Math.PI / 6; cam.pitch = Math.PI / 6; }
     if (v === 'plan') { cam.yaw = 0; cam.pitch = Math.PI / 2; }
     if (v === 'front') { cam.yaw = 0; cam.pitch = 0; }
     if (v === 'side') { cam.yaw = Math.PI / 2; cam.pitch = 0; }
