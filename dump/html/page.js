@@ -444,7 +444,8 @@
     const r = map.getBoundingClientRect();
     zoomAt(Math.pow(1.0015, -ev.deltaY), ev.clientX - r.left, ev.clientY - r.top);
   }, { passive: false });
-  map.addEventListener('keydown', (ev) => {
+  function mapKeys(ev) {
+    if (ev.ctrlKey || ev.metaKey || ev.altKey) return;
     const stepPx = 80;
     let handled = true;
     switch (ev.key) {
@@ -455,7 +456,7 @@
       case '+': case '=': zoomAt(1.5, W / 2, H / 2); return ev.preventDefault();
       case '-': case '_': zoomAt(1 / 1.5, W / 2, H / 2); return ev.preventDefault();
       case '0': case 'Home': fitAll(); return ev.preventDefault();
-      case 'Enter': {
+      case 'Enter': case ' ': {
         const it = itemAt(document.activeElement);
         if (it) select(it, false);
         break;
@@ -464,6 +465,11 @@
       default: handled = false;
     }
     if (handled) { ev.preventDefault(); clampView(); redraw(); }
+  }
+  map.addEventListener('keydown', mapKeys);
+  // With nothing focused yet the keys move the map too.
+  document.addEventListener('keydown', (ev) => {
+    if ((ev.target === document.body || ev.target === document.documentElement) && wire.hidden) mapKeys(ev);
   });
   new ResizeObserver(() => redraw()).observe(map);
 
@@ -777,6 +783,7 @@
       if (p.idx.length < 2) return;
       const points = p.idx.map((k) => scr[k][0].toFixed(1) + ',' + scr[k][1].toFixed(1)).join(' ');
       const poly = sv('polygon', { class: 'wpoly' + (i === wsel ? ' hl' : ''), points, 'data-poly': i, 'data-off': p.off });
+      if (i === wsel) poly.setAttribute('aria-current', 'true');
       poly.appendChild(sv('title', null, 'polygon ' + (i + 1) + ' at ' + hex(p.off) + ': points ' + p.idx.join(' ')));
       frag.appendChild(poly);
     });
@@ -814,16 +821,17 @@
   }
   function selectPoly(i) {
     wsel = i;
-    for (const li of listing.querySelectorAll('li.sel')) li.classList.remove('sel');
+    for (const li of listing.querySelectorAll('li.sel')) { li.classList.remove('sel'); li.removeAttribute('aria-current'); }
     const li = listing.querySelector('li[data-poly="' + i + '"]');
-    if (li) { li.classList.add('sel'); li.scrollIntoView({ block: 'nearest' }); }
+    if (li) { li.classList.add('sel'); li.setAttribute('aria-current', 'true'); li.scrollIntoView({ block: 'nearest' }); }
     drawWire();
   }
   listing.addEventListener('click', (ev) => {
     const li = ev.target.closest('li');
     if (!li) return;
-    for (const o of listing.querySelectorAll('li.sel')) o.classList.remove('sel');
+    for (const o of listing.querySelectorAll('li.sel')) { o.classList.remove('sel'); o.removeAttribute('aria-current'); }
     li.classList.add('sel');
+    li.setAttribute('aria-current', 'true');
     wsel = li.hasAttribute('data-poly') ? Number(li.getAttribute('data-poly')) : -1;
     drawWire();
   });
