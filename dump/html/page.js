@@ -621,6 +621,7 @@
     renderList();
     draw();
     if (it.type === 'blk') openWire(it);
+    else if (!wire.hidden) { wire.hidden = true; wblock = null; }  // the map, to show where it is
   }
 
   // ---- the legend
