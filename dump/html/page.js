@@ -4,7 +4,8 @@
 (function () {
   'use strict';
 
-  const NS = 'http://www.w3.org/2000/svg';
+  // The namespace of the page's own inline SVG: the page names no address at all.
+  const NS = document.getElementById('map').namespaceURI;
   const COLOURS = ['#1f6fd1', '#d1491f', '#2a9d3c', '#9b3fc4', '#b08500', '#0f8c99', '#c41f6b', '#5f6b7a'];
   const KINDS = {
     VOR: 'VOR', ILS: 'ILS (localizer course)', NDB: 'NDB', OM: 'Outer marker', MM: 'Middle marker',
