@@ -673,6 +673,7 @@
       bad.addEventListener('click', () => {
         const first = rows.findIndex((r) => r.type === 'problem');
         if (first >= 0) { list.scrollTop = first * ROW_H; renderList(); }
+        showProblems();
       });
       sum.appendChild(bad);
     }
@@ -878,8 +879,32 @@
   wire.addEventListener('keydown', (ev) => { if (ev.key === 'Escape') closeWire(); });
   new ResizeObserver(() => drawWire()).observe(wv);
 
+  // The pane under the list starts with the problems of the files, written
+  // out whole, or with a word on how to use the page.
+  const PROBLEMS_SHOWN = 200;
+  function showProblems() {
+    const d = $('detail');
+    const all = [];
+    for (const file of files) for (const p of file.raw.pr) all.push([file, p]);
+    if (!all.length) {
+      d.replaceChildren(el('p', { class: 'hint' }, 'Point at a symbol or a row to see its record; select an area block to see its wireframe.'));
+      return;
+    }
+    const ul = el('ul', { class: 'problems' });
+    for (const [file, p] of all.slice(0, PROBLEMS_SHOWN)) {
+      const li = el('li');
+      if (files.length > 1) li.appendChild(el('span', { class: 'pfile' }, file.raw.n + ' '));
+      li.appendChild(el('span', { class: 'off' }, hex(p[0])));
+      li.appendChild(document.createTextNode(' ' + p[1]));
+      ul.appendChild(li);
+    }
+    if (all.length > PROBLEMS_SHOWN) ul.appendChild(el('li', null, '\u2026 and ' + (all.length - PROBLEMS_SHOWN) + ' more in the list above'));
+    d.replaceChildren(el('h2', { class: 'bad' }, all.length === 1 ? '1 problem' : all.length + ' problems'), ul);
+  }
+
   buildTop();
   buildLegend();
+  showProblems();
   renderList();
   fit(ext.n, ext.s, ext.e, ext.w, 40);
   draw();

@@ -231,6 +231,8 @@ async function open(browser, file, ready = 'body[data-ready]') {
     const damaged = await open(browser, 'damaged.html');
     const problems = await damaged.page.locator('#list .row.problem').count();
     check(problems === dataOf('damaged.html').files[0].pr.length && problems > 0, 'the damaged file\'s page lists its ' + problems + ' problems');
+    const shown = await damaged.page.locator('#detail').textContent();
+    check(dataOf('damaged.html').files[0].pr.every((p) => shown.includes(p[1])), 'the problems written out whole under the list');
     check(await damaged.page.locator('#map .sym').count() > 0, 'and maps what could be read');
     check(damaged.errors.length === 0, 'no console errors on the damaged file\'s page');
     await damaged.page.screenshot({ path: path.join(artefacts, 'report-damaged.png') });
