@@ -2,11 +2,14 @@
 // document with the graticule, scale bar, north arrow and legend.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "dump/html_report.h"
 #include "dump/markup.h"
@@ -155,12 +158,70 @@ class SvgMap {
   void shape(const std::string& kind) {
     if (kind == "VOR") o_ += "<path d=\"M-7 0L-3.5 -6L3.5 -6L7 0L3.5 6L-3.5 6Z\"/>";
     else if (kind == "ILS") o_ += "<path d=\"M0 -7L6.5 5L-6.5 5Z\"/>";
-    else if (kind == "NDB") o_ += "<circle r=\"6\"/>";
+    else if (kind == "NDB") o_ += "<path d=\"M-6 0A6 6 0 1 1 6 0A6 6 0 1 1 -6 0ZM-1.5 0A1.5 1.5 0 1 1 1.5 0A1.5 1.5 0 1 1 -1.5 0Z\"/>";
     else if (kind == "OM" || kind == "MM" || kind == "IM") o_ += "<ellipse rx=\"7\" ry=\"3.5\"/>";
     else if (kind == "LANDME") o_ += "<path d=\"M0 -7L7 0L0 7L-7 0Z\"/>";
     else if (kind == "ATIS") o_ += "<rect x=\"-5.5\" y=\"-5.5\" width=\"11\" height=\"11\" rx=\"2\"/>";
-    else if (kind == "AREA") o_ += "<path d=\"M-6 0L6 0M0 -6L0 6\"/>";
+    else if (kind == "AREA") o_ += "<path d=\"M-4 0A4 4 0 1 1 4 0A4 4 0 1 1 -4 0ZM-8 0L8 0M0 -8L0 8\"/>";
+    else if (kind == "AREA15") o_ += "<path d=\"M0 -6L5.7 -1.9L3.5 4.9L-3.5 4.9L-5.7 -1.9Z\"/>";
+    else if (kind == "MENUENTRY") o_ += "<path d=\"M-4 7L-4 -7L6 -3.5L-4 0\"/>";
     else o_ += "<rect x=\"-4\" y=\"-4\" width=\"8\" height=\"8\"/>";
+  }
+
+  static const char* kind_title(const std::string& kind) {
+    static const std::map<std::string, const char*> kTitles = {
+        {"VOR", "VOR"}, {"ILS", "ILS (localizer course)"}, {"NDB", "NDB"}, {"OM", "Outer marker"},
+        {"MM", "Middle marker"}, {"IM", "Inner marker"}, {"LANDME", "Landing aid"}, {"ATIS", "ATIS"},
+        {"MENUENTRY", "Menu entry"}, {"AREA", "Area block (reference point, range)"},
+        {"AREA16", "Area-16 block"}, {"AREA15", "Dynamic area"}};
+    const auto it = kTitles.find(kind);
+    return it == kTitles.end() ? nullptr : it->second;
+  }
+
+  // A label's place beside its symbol, clear of the other labels and
+  // symbols: right or left, then rows above and below; the stations first.
+  struct Box {
+    double x0, y0, x1, y1;
+    bool meets(const Box& o) const { return x0 < o.x1 && x1 > o.x0 && y0 < o.y1 && y1 > o.y0; }
+  };
+  static int label_priority(const std::string& kind) {
+    static const char* kOrder[] = {"VOR", "ILS", "NDB", "AREA", "AREA16", "AREA15", "LANDME", "OM", "MM", "IM", "ATIS"};
+    for (std::size_t i = 0; i < std::size(kOrder); ++i)
+      if (kind == kOrder[i]) return static_cast<int>(i);
+    return static_cast<int>(std::size(kOrder));
+  }
+  std::vector<std::pair<double, double>> place_labels(const std::vector<Symbol>& all) const {
+    std::vector<Box> boxes;
+    for (const Symbol& s : all) boxes.push_back({x(s.lon) - 8, y(s.lat) - 8, x(s.lon) + 8, y(s.lat) + 8});
+    std::vector<std::size_t> order(all.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return label_priority(all[a].kind) < label_priority(all[b].kind); });
+    std::vector<std::pair<double, double>> at(all.size(), {10, 0});
+    for (std::size_t i : order) {
+      const Symbol& s = all[i];
+      if (s.label.empty()) continue;
+      const double w = static_cast<double>(utf8_length(s.label)) * 6.3 + 4, sx = x(s.lon), sy = y(s.lat);
+      bool found = false;
+      for (double dy : {0.0, -13.0, 13.0, -26.0, 26.0, -39.0, 39.0}) {
+        for (double dx : {10.0, -10.0 - w}) {
+          const Box b{sx + dx, sy + dy - 7, sx + dx + w, sy + dy + 6};
+          if (b.x0 < 0 || b.x1 > kWidth || b.y0 < 0 || b.y1 > kHeight) continue;
+          bool clear = true;
+          for (std::size_t k = 0; k < boxes.size() && clear; ++k)
+            clear = (k == i) || !b.meets(boxes[k]);
+          if (clear) {
+            at[i] = {dx, dy}, boxes.push_back(b), found = true;
+            break;
+          }
+        }
+        if (found) break;
+      }
+    }
+    return at;
+  }
+  static std::size_t utf8_length(const std::string& t) {
+    return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   }
 
   void symbols() {
@@ -169,13 +230,19 @@ class SvgMap {
       for (const Record& r : files_[i]->records) {
         if (!r.positioned) continue;
         std::string label = r.ident;
-        if (label.empty() && (r.kind == "OM" || r.kind == "MM" || r.kind == "IM")) label = r.kind;
+        if (label.empty() && (r.kind == "OM" || r.kind == "MM" || r.kind == "IM" || r.kind == "ATIS")) label = r.kind;
+        if (label.empty()) label = !r.name.empty() && utf8_length(r.name) <= 16 ? r.name : r.kind;
         all.push_back({r.lat, r.lon, r.kind, label, i});
       }
+    }
+    // Area blocks last, drawn over what stands at their reference points.
+    for (std::size_t i = 0; i < files_.size(); ++i) {
       for (const AreaBlock& b : files_[i]->blocks) {
-        if (b.has_reference) all.push_back({b.lat, b.lon, area_kind_name(b.kind), "", i});
-        else if (b.has_rectangle)
-          all.push_back({(b.north + b.south) / 2, (b.east + b.west) / 2, area_kind_name(b.kind), "", i});
+        char off[16];
+        std::snprintf(off, sizeof off, " 0x%06X", static_cast<unsigned>(b.offset));
+        const std::string kind = area_kind_name(b.kind), label = kind + off;
+        if (b.has_reference) all.push_back({b.lat, b.lon, kind, label, i});
+        else if (b.has_rectangle) all.push_back({(b.north + b.south) / 2, (b.east + b.west) / 2, kind, label, i});
       }
     }
     if (all.size() > kFullLimit) {
@@ -190,16 +257,28 @@ class SvgMap {
       o_ += "</g>\n";
       return;
     }
-    const bool labels = all.size() <= kLabelLimit;
+    if (all.size() <= kLabelLimit) {
+      const std::vector<std::pair<double, double>> at = place_labels(all);
+      o_ += "<g fill=\"#1c2430\" stroke=\"#fbfcfd\" stroke-width=\"3\" paint-order=\"stroke\">\n";
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].label.empty()) continue;
+        const double dx = at[i].first, dy = at[i].second, sx = x(all[i].lon), sy = y(all[i].lat);
+        if (std::abs(dy) > 13) {  // a row away: a leader line to its symbol
+          const double w = static_cast<double>(utf8_length(all[i].label)) * 6.3 + 4;
+          o_ += "<line stroke-width=\"0.8\" stroke=\"", o_ += kColours[all[i].file % std::size(kColours)], o_ += '"';
+          attr("x1", sx), attr("y1", sy), attr("x2", sx + (dx > 0 ? dx - 2 : dx + w + 2)), attr("y2", sy + dy - 1), o_ += "/>";
+        }
+        o_ += "<text", attr("x", sx + dx + 2), attr("y", sy + dy + 4), o_ += '>';
+        append_xml_text(o_, all[i].label), o_ += "</text>\n";
+      }
+      o_ += "</g>\n";
+    }
     o_ += "<g fill=\"#fff\" stroke-width=\"1.6\">\n";
     for (const Symbol& s : all) {
       o_ += "<g class=\"sym\" data-kind=\"", o_ += xml_text(s.kind), o_ += "\" stroke=\"";
       o_ += kColours[s.file % std::size(kColours)], o_ += "\" transform=\"translate(";
       n(x(s.lon)), o_ += ' ', n(y(s.lat)), o_ += ")\">";
       shape(s.kind);
-      if (labels && !s.label.empty()) {
-        o_ += "<text x=\"9\" y=\"4\" fill=\"#1c2430\" stroke=\"none\">", append_xml_text(o_, s.label), o_ += "</text>";
-      }
       o_ += "</g>\n";
     }
     o_ += "</g>\n";
@@ -235,10 +314,14 @@ class SvgMap {
       attr("y", row - 10), o_ += "/><text x=\"30\"", attr("y", row), o_ += '>';
       append_xml_text(o_, files_[i]->path), o_ += "</text>\n";
     }
-    for (const std::string& k : kinds) {
+    std::vector<std::string> ordered(kinds.begin(), kinds.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const std::string& a, const std::string& b) { return label_priority(a) < label_priority(b); });
+    for (const std::string& k : ordered) {
       o_ += "<g fill=\"#fff\" stroke=\"#1c2430\" transform=\"translate(16 ", n(row - 4), o_ += ")\">";
       shape(k);
-      o_ += "</g><text x=\"30\"", attr("y", row), o_ += '>', append_xml_text(o_, k), o_ += "</text>\n";
+      const char* title = kind_title(k);
+      o_ += "</g><text x=\"30\"", attr("y", row), o_ += '>', append_xml_text(o_, title ? title : k), o_ += "</text>\n";
       row += 18;
     }
     o_ += "</g>\n";

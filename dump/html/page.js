@@ -4,12 +4,13 @@
 (function () {
   'use strict';
 
-  const NS = 'http://www.w3.org/2000/svg';
+  // The namespace of the page's own inline SVG: the page names no address at all.
+  const NS = document.getElementById('map').namespaceURI;
   const COLOURS = ['#1f6fd1', '#d1491f', '#2a9d3c', '#9b3fc4', '#b08500', '#0f8c99', '#c41f6b', '#5f6b7a'];
   const KINDS = {
     VOR: 'VOR', ILS: 'ILS (localizer course)', NDB: 'NDB', OM: 'Outer marker', MM: 'Middle marker',
-    IM: 'Inner marker', LANDME: 'Landing aid', ATIS: 'ATIS', AREA: 'Area block (range)',
-    AREA16: 'Area-16 block', AREA15: 'Dynamic area'
+    IM: 'Inner marker', LANDME: 'Landing aid', ATIS: 'ATIS', MENUENTRY: 'Menu entry',
+    AREA: 'Area block (reference point, range)', AREA16: 'Area-16 block', AREA15: 'Dynamic area'
   };
   const ROW_H = 20;
   const FULL_LIMIT = 1500;   // more symbols than this in view: draw them as density cells
@@ -266,8 +267,16 @@
       }
       syms.setAttribute('data-simplified', 'true');
     } else {
-      const labels = visible.length <= LABEL_LIMIT;
-      for (const it of visible) syms.appendChild(symbol(it, labels));
+      const labels = visible.length <= LABEL_LIMIT ? placeLabels(visible) : new Map();
+      // Area blocks on top: they share their place with what stands at the
+      // reference point, and they are what opens a wireframe.
+      const order = visible.filter((it) => it.type !== 'blk').concat(visible.filter((it) => it.type === 'blk'));
+      // The labels lie under the symbols, so a symbol is always what its own
+      // place shows; each label stands for its symbol towards the pointer.
+      const lbls = sv('g', { class: 'labels' });
+      for (const [it, label] of labels) lbls.appendChild(labelOf(it, label));
+      frag.appendChild(lbls);
+      for (const it of order) syms.appendChild(symbol(it));
     }
     frag.appendChild(syms);
     frag.appendChild(scaleBar());
@@ -288,35 +297,86 @@
     switch (kind) {
       case 'VOR': return sv('path', { d: 'M-7 0L-3.5 -6L3.5 -6L7 0L3.5 6L-3.5 6Z' });
       case 'ILS': return sv('path', { d: 'M0 -7L6.5 5L-6.5 5Z' });
-      case 'NDB': return sv('circle', { r: 6 });
+      case 'NDB': return sv('path', { d: 'M-6 0A6 6 0 1 1 6 0A6 6 0 1 1 -6 0ZM-1.5 0A1.5 1.5 0 1 1 1.5 0A1.5 1.5 0 1 1 -1.5 0Z' });
       case 'OM': case 'MM': case 'IM': return sv('ellipse', { rx: 7, ry: 3.5 });
       case 'LANDME': return sv('path', { d: 'M0 -7L7 0L0 7L-7 0Z' });
       case 'ATIS': return sv('rect', { x: -5.5, y: -5.5, width: 11, height: 11, rx: 2 });
-      case 'AREA': return sv('path', { d: 'M-6 0L6 0M0 -6L0 6' });
+      // a reference point: a ring with a cross through it
+      case 'AREA': return sv('path', { d: 'M-4 0A4 4 0 1 1 4 0A4 4 0 1 1 -4 0ZM-8 0L8 0M0 -8L0 8' });
+      case 'AREA15': return sv('path', { d: 'M0 -6L5.7 -1.9L3.5 4.9L-3.5 4.9L-5.7 -1.9Z' });
+      case 'MENUENTRY': return sv('path', { d: 'M-4 7L-4 -7L6 -3.5L-4 0' });
       default: return sv('rect', { x: -4, y: -4, width: 8, height: 8 });
     }
   }
   function symbolLabel(it) {
     if (it.ident) return it.ident;
-    if (it.kind === 'OM' || it.kind === 'MM' || it.kind === 'IM') return it.kind;
+    if (it.kind === 'OM' || it.kind === 'MM' || it.kind === 'IM' || it.kind === 'ATIS') return it.kind;
     if (it.type === 'blk') return it.kind + ' ' + hex(it.off);
-    return '';
+    if (it.name && it.name.length <= 16) return it.name;
+    return it.kind;
   }
-  function symbol(it, withLabel) {
+
+  // Labels go where they cover no other label or symbol: beside the symbol,
+  // right or left, then a row above or below, then further rows (with a
+  // leader line) for symbols that share one place. The stations come first.
+  const LABEL_PRIORITY = { VOR: 0, ILS: 1, NDB: 2, AREA: 3, AREA16: 4, AREA15: 5, LANDME: 6, OM: 7, MM: 7, IM: 7, ATIS: 8 };
+  const LABEL_ROWS = [0, -13, 13, -26, 26, -39, 39];
+  function placeLabels(visible) {
+    const placed = new Map();
+    const boxes = [];
+    for (const it of visible) {
+      const x = toX(it.lon), y = toY(it.lat);
+      boxes.push([x - 8, y - 8, x + 8, y + 8, it]);
+    }
+    const hits = (b, own) => boxes.some((o) => o[4] !== own && b[0] < o[2] && b[2] > o[0] && b[1] < o[3] && b[3] > o[1]);
+    const prio = (it) => (it.kind in LABEL_PRIORITY ? LABEL_PRIORITY[it.kind] : 9);
+    const byPriority = visible.slice().sort((a, b) => prio(a) - prio(b) || a.id - b.id);
+    for (const it of byPriority) {
+      const text = symbolLabel(it);
+      if (!text) continue;
+      const w = text.length * 6.3 + 4, x = toX(it.lon), y = toY(it.lat);
+      let spot = null;
+      for (const dy of LABEL_ROWS) {
+        for (const dx of [10, -10 - w]) {
+          const b = [x + dx, y + dy - 7, x + dx + w, y + dy + 6, it];
+          if (b[0] < 0 || b[2] > W || b[1] < 0 || b[3] > H) continue;
+          if (!hits(b, it)) { spot = [dx, dy, w]; boxes.push(b); break; }
+        }
+        if (spot) break;
+      }
+      // Nowhere free: beside the symbol all the same, so that every ident in
+      // view can be read somewhere.
+      placed.set(it, { text, at: spot || [10, 0, w] });
+    }
+    return placed;
+  }
+  function symbol(it) {
     const g = sv('g', {
       class: 'sym' + (selected === it ? ' sel' : ''), tabindex: 0, 'data-kind': it.kind, 'data-item': it.id,
       'data-ident': it.ident || '', transform: 'translate(' + toX(it.lon).toFixed(1) + ' ' + toY(it.lat).toFixed(1) + ')',
-      role: 'button'
+      role: 'button', 'data-file': it.file.index,
+      'aria-label': [it.kind, it.ident, it.name].filter((t) => t).join(' ')
     });
-    g.setAttribute('aria-label', it.kind + ' ' + (it.ident || '') + ' ' + (it.name || ''));
     const sh = shapeFor(it.kind);
     sh.setAttribute('class', 'shape');
     sh.style.stroke = it.file.colour;
     g.appendChild(sh);
-    if (withLabel) {
-      const t = symbolLabel(it);
-      if (t) g.appendChild(sv('text', { x: 9, y: 4 }, t));
+    return g;
+  }
+  function labelOf(it, label) {
+    const [dx, dy, w] = label.at;
+    const g = sv('g', {
+      class: 'lbl' + (selected === it ? ' sel' : ''), 'data-item': it.id,
+      transform: 'translate(' + toX(it.lon).toFixed(1) + ' ' + toY(it.lat).toFixed(1) + ')'
+    });
+    if (Math.abs(dy) > 13) {
+      const lead = sv('line', { class: 'lead', x1: 0, y1: 0, x2: dx > 0 ? dx - 2 : dx + w + 2, y2: dy - 1 });
+      lead.style.stroke = it.file.colour;
+      g.appendChild(lead);
     }
+    // The box behind the text catches the pointer between its letters.
+    g.appendChild(sv('rect', { class: 'hit', x: dx - 1, y: dy - 7, width: w + 2, height: 13 }));
+    g.appendChild(sv('text', { x: dx + 2, y: dy + 4 }, label.text));
     return g;
   }
 
@@ -385,7 +445,8 @@
     const r = map.getBoundingClientRect();
     zoomAt(Math.pow(1.0015, -ev.deltaY), ev.clientX - r.left, ev.clientY - r.top);
   }, { passive: false });
-  map.addEventListener('keydown', (ev) => {
+  function mapKeys(ev) {
+    if (ev.ctrlKey || ev.metaKey || ev.altKey) return;
     const stepPx = 80;
     let handled = true;
     switch (ev.key) {
@@ -396,7 +457,7 @@
       case '+': case '=': zoomAt(1.5, W / 2, H / 2); return ev.preventDefault();
       case '-': case '_': zoomAt(1 / 1.5, W / 2, H / 2); return ev.preventDefault();
       case '0': case 'Home': fitAll(); return ev.preventDefault();
-      case 'Enter': {
+      case 'Enter': case ' ': {
         const it = itemAt(document.activeElement);
         if (it) select(it, false);
         break;
@@ -405,6 +466,11 @@
       default: handled = false;
     }
     if (handled) { ev.preventDefault(); clampView(); redraw(); }
+  }
+  map.addEventListener('keydown', mapKeys);
+  // With nothing focused yet the keys move the map too.
+  document.addEventListener('keydown', (ev) => {
+    if ((ev.target === document.body || ev.target === document.documentElement) && wire.hidden) mapKeys(ev);
   });
   new ResizeObserver(() => redraw()).observe(map);
 
@@ -556,6 +622,7 @@
     renderList();
     draw();
     if (it.type === 'blk') openWire(it);
+    else if (!wire.hidden) { wire.hidden = true; wblock = null; }  // the map, to show where it is
   }
 
   // ---- the legend
@@ -606,6 +673,7 @@
       bad.addEventListener('click', () => {
         const first = rows.findIndex((r) => r.type === 'problem');
         if (first >= 0) { list.scrollTop = first * ROW_H; renderList(); }
+        showProblems();
       });
       sum.appendChild(bad);
     }
@@ -679,11 +747,12 @@
     }
     for (const p of problems) frag.appendChild(el('li', { class: 'problem' }, hex(p[0]) + '  ' + p[1]));
     listing.replaceChildren(frag);
-    setView('plan');
+    setView('3d');
   }
   function closeWire() { wire.hidden = true; wblock = null; map.focus(); }
   function setView(v) {
     cam.zoom = 1;
+    if (v === '3d') { cam.yaw = Math.PI / 6; cam.pitch = Math.PI / 6; }
     if (v === 'plan') { cam.yaw = 0; cam.pitch = Math.PI / 2; }
     if (v === 'front') { cam.yaw = 0; cam.pitch = 0; }
     if (v === 'side') { cam.yaw = Math.PI / 2; cam.pitch = 0; }
@@ -715,8 +784,11 @@
     const scr = pts.map((p) => project(p, s, ox, oy));
     polys.forEach((p, i) => {
       if (p.idx.length < 2) return;
-      const d = 'M' + p.idx.map((k) => scr[k][0].toFixed(1) + ' ' + scr[k][1].toFixed(1)).join('L') + 'Z';
-      frag.appendChild(sv('path', { class: 'wpoly' + (i === wsel ? ' hl' : ''), d, 'data-poly': i }));
+      const points = p.idx.map((k) => scr[k][0].toFixed(1) + ',' + scr[k][1].toFixed(1)).join(' ');
+      const poly = sv('polygon', { class: 'wpoly' + (i === wsel ? ' hl' : ''), points, 'data-poly': i, 'data-off': p.off });
+      if (i === wsel) poly.setAttribute('aria-current', 'true');
+      poly.appendChild(sv('title', null, 'polygon ' + (i + 1) + ' at ' + hex(p.off) + ': points ' + p.idx.join(' ')));
+      frag.appendChild(poly);
     });
     if ($('wire-normals').checked) {
       for (const p of polys) {
@@ -752,16 +824,17 @@
   }
   function selectPoly(i) {
     wsel = i;
-    for (const li of listing.querySelectorAll('li.sel')) li.classList.remove('sel');
+    for (const li of listing.querySelectorAll('li.sel')) { li.classList.remove('sel'); li.removeAttribute('aria-current'); }
     const li = listing.querySelector('li[data-poly="' + i + '"]');
-    if (li) { li.classList.add('sel'); li.scrollIntoView({ block: 'nearest' }); }
+    if (li) { li.classList.add('sel'); li.setAttribute('aria-current', 'true'); li.scrollIntoView({ block: 'nearest' }); }
     drawWire();
   }
   listing.addEventListener('click', (ev) => {
     const li = ev.target.closest('li');
     if (!li) return;
-    for (const o of listing.querySelectorAll('li.sel')) o.classList.remove('sel');
+    for (const o of listing.querySelectorAll('li.sel')) { o.classList.remove('sel'); o.removeAttribute('aria-current'); }
     li.classList.add('sel');
+    li.setAttribute('aria-current', 'true');
     wsel = li.hasAttribute('data-poly') ? Number(li.getAttribute('data-poly')) : -1;
     drawWire();
   });
@@ -806,8 +879,32 @@
   wire.addEventListener('keydown', (ev) => { if (ev.key === 'Escape') closeWire(); });
   new ResizeObserver(() => drawWire()).observe(wv);
 
+  // The pane under the list starts with the problems of the files, written
+  // out whole, or with a word on how to use the page.
+  const PROBLEMS_SHOWN = 200;
+  function showProblems() {
+    const d = $('detail');
+    const all = [];
+    for (const file of files) for (const p of file.raw.pr) all.push([file, p]);
+    if (!all.length) {
+      d.replaceChildren(el('p', { class: 'hint' }, 'Point at a symbol or a row to see its record; select an area block to see its wireframe.'));
+      return;
+    }
+    const ul = el('ul', { class: 'problems' });
+    for (const [file, p] of all.slice(0, PROBLEMS_SHOWN)) {
+      const li = el('li');
+      if (files.length > 1) li.appendChild(el('span', { class: 'pfile' }, file.raw.n + ' '));
+      li.appendChild(el('span', { class: 'off' }, hex(p[0])));
+      li.appendChild(document.createTextNode(' ' + p[1]));
+      ul.appendChild(li);
+    }
+    if (all.length > PROBLEMS_SHOWN) ul.appendChild(el('li', null, '\u2026 and ' + (all.length - PROBLEMS_SHOWN) + ' more in the list above'));
+    d.replaceChildren(el('h2', { class: 'bad' }, all.length === 1 ? '1 problem' : all.length + ' problems'), ul);
+  }
+
   buildTop();
   buildLegend();
+  showProblems();
   renderList();
   fit(ext.n, ext.s, ext.e, ext.w, 40);
   draw();

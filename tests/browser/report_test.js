@@ -132,6 +132,16 @@ async function open(browser, file, ready = 'body[data-ready]') {
     check(await page.locator('#map .hdr-frame').count() === 2, 'a header frame for each file');
     check(await page.locator('#map .loc').count() === 1, 'the localizer course of the ILS');
     check(await page.locator('#legend [data-legend="VOR"]').count() === 1, 'the legend names the VOR symbol');
+    // The example crowds the area block, the ATIS and the menu entry onto one
+    // place beside the ILS: every label still stands clear of the others.
+    const labels = await page.locator('#map .lbl text').evaluateAll((els) => els.map((e) => {
+      const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom, e.textContent];
+    }));
+    const clash = [];
+    labels.forEach((a, i) => labels.slice(i + 1).forEach((b) => {
+      if (a[0] < b[2] - 1 && b[0] < a[2] - 1 && a[1] < b[3] - 1 && b[1] < a[3] - 1) clash.push(a[4] + '/' + b[4]);
+    }));
+    check(labels.length >= 8 && clash.length === 0, 'the labels do not overlap' + (clash.length ? ': ' + clash.join(' ') : ''));
 
     // Hovering a VOR shows its decoded record.
     await page.locator('#map .sym[data-ident="TVX"]').hover();
@@ -187,18 +197,28 @@ async function open(browser, file, ready = 'body[data-ready]') {
     await page.locator('#list .row.item', { hasText: 'AREA N47\u00b030\u203220' }).click();
     check(await page.locator('#wire').isVisible(), 'selecting the area block opens its wireframe');
     await page.waitForSelector('#wire-view[data-polygons]');
-    const polys = page.locator('#wire-view path.wpoly');
+    const polys = page.locator('#wire-view polygon.wpoly');
     check(await polys.count() === hangarPolygons, 'the wireframe draws the block\'s ' + hangarPolygons + ' polygons');
     await page.locator('#wire-listing li[data-poly="1"]').click();
-    check(await page.locator('#wire-view path.wpoly.hl[data-poly="1"]').count() === 1, 'selecting a POLY( line highlights its polygon');
-    const plan = await polys.nth(0).getAttribute('d');
+    check(await page.locator('#wire-view polygon.wpoly.hl[data-poly="1"]').count() === 1, 'selecting a POLY( line highlights its polygon');
+    await page.getByRole('button', { name: 'Plan' }).click();
+    const plan = await polys.nth(0).getAttribute('points');
     await page.getByRole('button', { name: 'Front' }).click();
-    check(await polys.nth(0).getAttribute('d') !== plan, 'the front view turns the wireframe');
+    check(await polys.nth(0).getAttribute('points') !== plan, 'the front view turns the wireframe');
     await page.check('#wire-normals');
     check(await page.locator('#wire-view .wnorm').count() === hangarPolygons, 'normals on request');
     await page.screenshot({ path: path.join(artefacts, 'report-wireframe.png') });
 
-    // The example's own visual block has no polygons: it says so.
+    // The example's area block opened from its symbol on the map, where the
+    // ATIS and the menu entry stand too.
+    await page.getByRole('button', { name: 'Close' }).click();
+    await page.keyboard.press('0');
+    await page.locator('#map .sym[data-kind="AREA"][data-file="0"]').click({ timeout: 3000 });
+    await page.waitForSelector('#wire-view[data-polygons]');
+    check((await page.locator('#wire-title').textContent()).includes('airfield.bgl') && await polys.count() === 4,
+      'clicking the example\'s area block on the map draws its 4 polygons');
+
+    // The example's dynamic block has no points: it says so.
     await page.getByRole('button', { name: 'Close' }).click();
     await page.locator('#list .row.item', { hasText: 'AREA15' }).click();
     await page.waitForSelector('#wire-view[data-polygons]');
@@ -211,6 +231,8 @@ async function open(browser, file, ready = 'body[data-ready]') {
     const damaged = await open(browser, 'damaged.html');
     const problems = await damaged.page.locator('#list .row.problem').count();
     check(problems === dataOf('damaged.html').files[0].pr.length && problems > 0, 'the damaged file\'s page lists its ' + problems + ' problems');
+    const shown = await damaged.page.locator('#detail').textContent();
+    check(dataOf('damaged.html').files[0].pr.every((p) => shown.includes(p[1])), 'the problems written out whole under the list');
     check(await damaged.page.locator('#map .sym').count() > 0, 'and maps what could be read');
     check(damaged.errors.length === 0, 'no console errors on the damaged file\'s page');
     await damaged.page.screenshot({ path: path.join(artefacts, 'report-damaged.png') });

@@ -222,7 +222,7 @@ TEST_F(ReportOfExamples, PageNeedsNothingFromOutside) {
   for (const char* marker : {"@TITLE@", "@CSS@", "@JS@", "@DATA@"}) EXPECT_EQ(count(page, marker), 0u) << marker;
   const std::regex external(R"((src|href|action)\s*=\s*["']?\s*(https?:|//))", std::regex::icase);
   EXPECT_FALSE(std::regex_search(page, external));
-  EXPECT_EQ(page.find("http:"), page.find("http://www.w3.org/2000/svg"));  // the SVG namespace name only
+  EXPECT_EQ(page.find("http:"), std::string::npos);  // not even a namespace name
   EXPECT_EQ(page.find("https:"), std::string::npos);
   for (const char* outside : {"<link", "@import", "url(", "<iframe", "fetch(", "XMLHttpRequest", "@font-face"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
