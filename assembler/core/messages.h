@@ -12,14 +12,13 @@ inline constexpr const char kParameterErrorInMacroFormat[] = "Parameter error in
 inline constexpr const char kParameterErrorInIncludeFormat[] = "Parameter error in include file %s  line %d\n";
 inline constexpr const char kParameterErrorInMainFormat[] = "Parameter error in line %d\n";
 inline constexpr const char kTooManyErrors[] = "too many errors, programm aborted!";
-// The run as a whole
 // The statement reader.
 inline constexpr const char kMacroParamError[] = "Macro ERROR; parameter count";
 inline constexpr const char kNestedParenError[] = "')' expected !!!";
 inline constexpr const char kNulByteError[] = "statement holds a NUL byte";
 inline constexpr const char kLineBufferOverflowFormat[] = " -> Linebuffer (%lld) overflow, line truncated !\a";
-
-inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see docs/reference.md or torvex(5) for the statements.\n";
+// The run as a whole
+inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
 inline constexpr const char kUsage[] = "\n\tusage: TORVEX <input_file> <output.bgl>\n\n";
 inline constexpr const char kSourceNotFoundFormat[] = " -> %s not found";
 inline constexpr const char kOutputIsSourceFormat[] = " -> output file \"%s\" is the source file, not overwritten";
