@@ -18,6 +18,7 @@ inline constexpr const char kNestedParenError[] = "')' expected !!!";
 inline constexpr const char kNulByteError[] = "statement holds a NUL byte";
 inline constexpr const char kLineBufferOverflowFormat[] = " -> Linebuffer (%lld) overflow, line truncated !\a";
 // The run as a whole
+inline constexpr const char kMaxUsedInputBufferFormat[] = "maxused input buffer %d\n";
 inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
 inline constexpr const char kUsage[] = "\n\tusage: TORVEX <input_file> <output.bgl>\n\n";
 inline constexpr const char kSourceNotFoundFormat[] = " -> %s not found";
@@ -33,10 +34,37 @@ inline constexpr const char kIncludeNotReadFormat[] = "Include file \"%s\" is %s
 inline constexpr const char kMacroNotReadFormat[] = "  -> Macro file \"%s\" is %s, not read";
 inline constexpr const char kNoHeaderWarning[] = "Warning! No Header command in source file!";
 
+// The statistics: a label per section, the line of each pass that wrote
+// records, and the frequency range of the VOR/ILS index.
+inline constexpr const char kVorIlsStatsLabel[] = "VOR/ILS ";
+inline constexpr const char kVisualStatsLabel[] = "VIS SCN ";
+inline constexpr const char kSynthStatsLabel[] = "Synth   ";
+inline constexpr const char kNdbStatsLabel[] = "NDB     ";
+inline constexpr const char kMarkersStatsLabel[] = "Sect.16 ";
+inline constexpr const char kAtisStatsLabel[] = "ATIS,COM";
+inline constexpr const char kDynamicStatsLabel[] = "Dyn sec ";
+inline constexpr const char kSectionStatsFormat[] = "%s-> entrys:%4d  mem:%6ld\n";
+inline constexpr const char kFrequencyRangeFormat[] = "frq: %04ld ... %04ld  first %03X  last %03X\n";
+// DEBUG(: the label field and the file position.
+inline constexpr const char kDebugLabelFormat[] = "Debug Label: %.*s Filepos %06lX\n";
+
 // The command line, and the listing and dependency files written beside the
 // output. A faulty command line is printed as kCommandLineErrorFormat with
 // the text of the fault.
 inline constexpr const char kCommandLineErrorFormat[] = "torvex: %s\nTry 'torvex --help' for the options.\n";
+// A --diagnostics= or --strict fault, found before the other options.
+inline constexpr const char kDiagnosticOptionErrorFormat[] = "torvex: %s\n";
+inline constexpr const char kUnknownDiagnosticsFormFormat[] = "unknown diagnostics form \"%s\" (classic, gnu or json)";
+inline constexpr const char kHelpUsage[] =
+    "usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
+    "\n"
+    "Assembles the scenery source <input_file> (\"-\" reads standard input) into\n"
+    "the BGL file <output.bgl> (noname.bgl when it is not named). Options stand\n"
+    "before the source name.\n"
+    "\n"
+    "options:\n";
+inline constexpr const char kHelpEndOfOptions[] = "end of the options: the next argument is the\nsource name";
+inline constexpr const char kVersionFormat[] = "torvex %s\n";
 inline constexpr const char kUnknownOptionFormat[] = "unknown option '%s'";
 inline constexpr const char kOptionNeedsArgumentFormat[] = "option '%s' needs an argument %s";
 inline constexpr const char kIncludeDirNotFoundFormat[] = " -> include directory \"%s\" not found";
@@ -167,6 +195,8 @@ inline constexpr const char kTooManyErrorsText[] = "too many errors, run aborted
 inline constexpr const char kParameterErrorText[] = "parameter error";
 inline constexpr const char kCarriageReturnsOnly[] = "line ends are carriage returns only: the file reads as one line";
 inline constexpr const char kUnknownStatementStrict[] = "unknown statement";
+// A --strict warning in the classic face.
+inline constexpr const char kStrictWarningFormat[] = "Warning! %s";
 inline constexpr const char kInMacroCalledHere[] = "in the macro file called here";
 inline constexpr const char kInFileIncludedHere[] = "in the file included here";
 inline constexpr const char kReportedForStatement[] = "reported for this statement";
