@@ -202,6 +202,34 @@ inline constexpr const char kInFileIncludedHere[] = "in the file included here";
 inline constexpr const char kReportedForStatement[] = "reported for this statement";
 inline constexpr const char kCannotCreateOutputFormat[] = "cannot create the output file \"%s\": %s";
 inline constexpr const char kOutputIsSourceText[] = "the output file \"%s\" is the source file: not overwritten";
+// The explanations of parameter errors: what an operand holds, and how
+// the list of operands is faulty.
+inline constexpr const char kOperandInteger[] = "a decimal integer";
+inline constexpr const char kOperandType[] = "the type";
+inline constexpr const char kOperandRange[] = "the range";
+inline constexpr const char kOperandReal[] = "a decimal number";
+inline constexpr const char kOperandHex[] = "a hexadecimal number";
+inline constexpr const char kOperandAngle[] = "an angle in degrees";
+inline constexpr const char kOperandDistance[] = "a distance";
+inline constexpr const char kOperandRunway[] = "a runway number";
+inline constexpr const char kOperandIdent[] = "the ident";
+inline constexpr const char kOperandName[] = "the name";
+inline constexpr const char kOperandText[] = "the text";
+inline constexpr const char kOperandLatitude[] = "the latitude";
+inline constexpr const char kOperandLongitude[] = "the longitude";
+inline constexpr const char kOperandFrequency[] = "the frequency";
+inline constexpr const char kOperandComFrequency[] = "the COM frequency";
+inline constexpr const char kOperandAny[] = "an operand";
+// Keyword, operand count, plural ending.
+inline constexpr const char kTakesOperandsFormat[] = "%s takes %d operand%s";
+// Operand number and what it holds.
+inline constexpr const char kOperandPhraseFormat[] = "operand %d, %s,";
+inline constexpr const char kOperandMissing[] = " is missing";
+inline constexpr const char kOperandSurplusFormat[] = "; operand %d is surplus";
+inline constexpr const char kListNotClosed[] = "; the ')' that ends them is missing";
+inline constexpr const char kOperandMalformed[] = " is malformed";
+inline constexpr const char kOperandNotANumber[] = " is not a number";
+inline constexpr const char kDidYouMeanFormat[] = "did you mean %s?";
 inline constexpr const char kLineTooLong[] = "the statement is longer than 10239 characters and was cut";
 inline constexpr const char kKeywordNeedsBlank[] = "a keyword must be followed by a blank";
 inline constexpr const char kSwallowedFormat[] =
