@@ -195,6 +195,9 @@ inline constexpr const char kTooManyErrorsText[] = "too many errors, run aborted
 inline constexpr const char kParameterErrorText[] = "parameter error";
 inline constexpr const char kCarriageReturnsOnly[] = "line ends are carriage returns only: the file reads as one line";
 inline constexpr const char kUnknownStatementStrict[] = "unknown statement";
+// The count line at the end of a run in the gnu face: errors, plural
+// ending, warnings, plural ending.
+inline constexpr const char kGnuSummaryFormat[] = "%d error%s, %d warning%s\n";
 // A --strict warning in the classic face.
 inline constexpr const char kStrictWarningFormat[] = "Warning! %s";
 inline constexpr const char kInMacroCalledHere[] = "in the macro file called here";
