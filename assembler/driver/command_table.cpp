@@ -267,9 +267,9 @@ int find_command_row(const char* text) {
 
 int lookup_command(const char* text, std::uint16_t pass_mask_a, std::uint16_t pass_mask_b) {
   int r = keyword_row(text);
-  if (r < 0) return 0;
+  if (r < 0) return kUnknownCommandId;
   const CommandEntry& e = kCommandTable[r];
-  return row_active(e, pass_mask_a, pass_mask_b) ? e.command_id : 7;
+  return row_active(e, pass_mask_a, pass_mask_b) ? e.command_id : kIdleCommandId;
 }
 
 bool reads_further_statements(const CommandEntry& e) {

@@ -45,8 +45,12 @@ inline bool row_active(const CommandEntry& e, std::uint16_t pass_mask_a, std::ui
 
 // Index of the first matching row, or -1.
 int find_command_row(const char* text);
+// The command_id of the comment rows, which do nothing, and the id of no row.
+inline constexpr int kIdleCommandId = 7;
+inline constexpr int kUnknownCommandId = 0;
 // command_id of the statement for the given pass masks: the id of the first
-// matching row if it is active, 7 if it is not, 0 if no row matches.
+// matching row if it is active, kIdleCommandId if it is not,
+// kUnknownCommandId if no row matches.
 int lookup_command(const char* text, std::uint16_t pass_mask_a, std::uint16_t pass_mask_b);
 
 // True for the rows whose handler reads further statements into the line
