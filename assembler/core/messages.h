@@ -78,6 +78,59 @@ inline constexpr const char kIsAnInput[] = "an input file";
 inline constexpr const char kSideFileClashFormat[] = " -> %s \"%s\" is %s, not overwritten";
 inline constexpr const char kCannotCreateListingFormat[] = " -> cannot create listing file \"%s\"";
 
+// The listing file: its head (source and output names), the headings of its
+// parts, the names of the passes and writers, and the notes of its lines.
+inline constexpr const char kListingHeadFormat[] =
+    "; torvex listing of %s -> %s\n"
+    ";\n"
+    "; Statement lines, in source order within each pass:\n"
+    ";   #N  FILE:LINE  PLACE  BYTES  | STATEMENT\n"
+    ";   PLACE is the section of a record, \"block B +OFFSET\" inside an area block,\n"
+    ";   or \"file @OFFSET\" for bytes a statement writes to the file itself.\n"
+    ";   The first pass lists every statement; later passes those that make bytes.\n"
+    ";   Bytes in a block are shown as first written; labels and lengths are filled\n"
+    ";   in when the block closes, as the file lines show.\n"
+    "; File lines, in the order the bytes are written to the output file:\n"
+    ";   @OFFSET  BYTES  ; ORIGIN\n"
+    ";   Writing the BYTES of every @ line at its hexadecimal OFFSET, in the order\n"
+    ";   of the lines, rebuilds the output file byte for byte; where lines write\n"
+    ";   the same offset the later one wins (the header is written as zeros first\n"
+    ";   and again at the end). ORIGIN names the statement (#N) or the writer.\n";
+inline constexpr const char kListingPassFormat[] = "\n== pass %s\n";
+inline constexpr const char kListingLabelsHeading[] = "\n== labels per block\n";
+inline constexpr const char kListingEnd[] = "\n== end\n";
+inline constexpr const char kListingBeforePasses[] = "before the passes";
+inline constexpr const char kListingVorIlsPass[] = "VOR/ILS";
+inline constexpr const char kListingSynthPass[] = "Synth";
+inline constexpr const char kListingVisualPass[] = "VIS SCN";
+inline constexpr const char kListingNdbPass[] = "NDB";
+inline constexpr const char kListingSection16Pass[] = "Sect.16";
+inline constexpr const char kListingMenuPass[] = "menu";
+inline constexpr const char kListingAtisPass[] = "ATIS,COM";
+inline constexpr const char kListingDynamicPass[] = "Dyn sec";
+inline constexpr const char kListingAppendWrite[] = "index, directory or framing";
+inline constexpr const char kListingZerosWrite[] = "end mark";
+inline constexpr const char kListingBandHeadWrite[] = "band head";
+inline constexpr const char kListingRewriteWrite[] = "index rewritten with its offsets";
+inline constexpr const char kListingFinalHeader[] = "final header";
+inline constexpr const char kListingHeaderPlaceholder[] = "header placeholder";
+inline constexpr const char kListingIdentText[] = "identification text";
+inline constexpr const char kListingTrailer[] = "trailer";
+inline constexpr const char kListingWriter[] = " writer: ";
+inline constexpr const char kListingBlockKeptAtPassEnd[] = "block kept at the end of the pass";
+// Places of a statement's bytes: block number and offset, pass name, file offset.
+inline constexpr const char kListingBlockPlaceFormat[] = "block %d +0x%04x";
+inline constexpr const char kListingBlockEndFormat[] = "block %d end";
+inline constexpr const char kListingRecordPlaceFormat[] = "%s record";
+inline constexpr const char kListingFilePlaceFormat[] = "file @%08x";
+inline constexpr const char kListingLabelFormat[] = "label :%s = +0x%04x";
+inline constexpr const char kListingBlockKeptFormat[] = "block kept, %d bytes";
+inline constexpr const char kListingBlockNotKept[] = "block not kept";
+// Block number, opening statement number, file, line, pass name.
+inline constexpr const char kListingBlockOpenedFormat[] = "block %d  opened by #%u %s:%d in pass %s\n";
+inline constexpr const char kListingBlockLabelFormat[] = "    :%-20s +0x%04x\n";
+inline constexpr const char kListingNoLabels[] = "    (no labels)\n";
+
 // Labels and jumps
 inline constexpr const char kDuplicatedLabel[] = "duplicated Label \a";
 inline constexpr const char kSymbolTableOverflow[] = " === Symboltable overflow === \a";

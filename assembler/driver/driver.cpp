@@ -221,7 +221,7 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
     }
     if (s.output_file) {
       if (!s.aborted) {
-        if (s.listing) s.listing->writer_part(s, "trailer");
+        if (s.listing) s.listing->writer_part(s, kListingTrailer);
         write_trailer(s);
         if (s.listing) s.listing->wrote(s, 0, s.header, bgl::kHeaderSize, WriteKind::FinalHeader);
         std::fseek(s.output_file, 0, SEEK_SET);
