@@ -230,6 +230,6 @@ const char* handle_debug(AssemblerState& s, const char* ops) {
   const std::uint32_t position = static_cast<std::uint32_t>(static_cast<unsigned long>(file_position)) +
                                  static_cast<std::uint32_t>(s.store.record_bytes) +
                                  static_cast<std::uint32_t>(s.area.area_offset) - 2u;
-  s.out.printf("Debug Label: %.*s Filepos %06lX\n", kDebugFieldWidth, field, static_cast<unsigned long>(position));
+  s.out.printf(kDebugLabelFormat, kDebugFieldWidth, field, static_cast<unsigned long>(position));
   return skip_blanks(ops + length);
 }

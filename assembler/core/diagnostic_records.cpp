@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "assembler/core/messages.h"
 #include "common/console.h"
 
 namespace {
@@ -102,7 +103,7 @@ void render_json(Console& out, const Diagnostic& d) {
 }
 
 void render_gnu_summary(Console& out, int errors, int warnings) {
-  out.printf("%d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+  out.printf(kGnuSummaryFormat, errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
 }
 
 void render_json_summary(Console& out, int errors, int warnings) {

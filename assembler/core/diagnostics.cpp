@@ -152,7 +152,7 @@ void report_strict(AssemblerState& s, Severity severity, const char* message, co
   if (severity == Severity::Error) {
     report_error_at(s, message, where);
   } else if (s.diag.classic()) {
-    report_warning(s, "Warning! %s", message);
+    report_warning(s, kStrictWarningFormat, message);
   } else {
     report_aside(s, severity, message, where);
   }

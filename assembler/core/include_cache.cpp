@@ -16,6 +16,12 @@ long long nanoseconds(const struct timespec& t) { return static_cast<long long>(
 
 }  // namespace
 
+bool IncludeCache::served_in_pass(const char* path, int pass, int files_written) const {
+  if (files_written != files_written_) return false;
+  auto seen = checked_.find(path);
+  return seen != checked_.end() && seen->second.pass == pass && seen->second.entry;
+}
+
 TextInput* IncludeCache::open(const char* path, std::size_t block_size, int pass, std::FILE* output,
                                int files_written) {
   if (files_written != files_written_) {

@@ -26,6 +26,10 @@ class IncludeCache {
   // files the run has written: when it changes, all that was kept is dropped.
   TextInput* open(const char* path, std::size_t block_size, int pass, std::FILE* output, int files_written = 0);
 
+  // True when open() has served `path` from memory in this pass: the name
+  // was found a regular file, unchanged, when the pass first named it.
+  bool served_in_pass(const char* path, int pass, int files_written) const;
+
   std::size_t files() const { return entries_.size(); }
 
  private:

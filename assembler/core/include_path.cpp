@@ -29,11 +29,19 @@ TextInput* open_cached(AssemblerState& s, const char* path) {
   return s.include_cache.open(path, s.input_block_size, static_cast<int>(s.pass_id), s.output_file, s.files_written);
 }
 
+// What kind of file a name is, when it is not one found regular already in
+// this pass: a source that names one include file many times looks at it
+// once a pass.
+const char* refused_kind(const AssemblerState& s, const std::string& path) {
+  if (s.include_cache.served_in_pass(path.c_str(), static_cast<int>(s.pass_id), s.files_written)) return nullptr;
+  return special_file_kind(path);
+}
+
 }  // namespace
 
 TextInput* open_included_file(AssemblerState& s, const char* name, const std::string& naming_file,
                               std::string& opened, const char*& refused) {
-  refused = special_file_kind(name);
+  refused = refused_kind(s, name);
   if (refused) {
     opened = name;
     return nullptr;
@@ -51,7 +59,7 @@ TextInput* open_included_file(AssemblerState& s, const char* name, const std::st
   for (const std::string& dir : s.search.dirs) candidates.emplace_back(dir);
   for (const fs::path& dir : candidates) {
     const std::string path = (dir / name).lexically_normal().string();
-    refused = special_file_kind(path);
+    refused = refused_kind(s, path);
     if (refused) {
       opened = path;
       return nullptr;

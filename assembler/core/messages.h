@@ -12,14 +12,14 @@ inline constexpr const char kParameterErrorInMacroFormat[] = "Parameter error in
 inline constexpr const char kParameterErrorInIncludeFormat[] = "Parameter error in include file %s  line %d\n";
 inline constexpr const char kParameterErrorInMainFormat[] = "Parameter error in line %d\n";
 inline constexpr const char kTooManyErrors[] = "too many errors, programm aborted!";
-// The run as a whole
 // The statement reader.
 inline constexpr const char kMacroParamError[] = "Macro ERROR; parameter count";
 inline constexpr const char kNestedParenError[] = "')' expected !!!";
 inline constexpr const char kNulByteError[] = "statement holds a NUL byte";
 inline constexpr const char kLineBufferOverflowFormat[] = " -> Linebuffer (%lld) overflow, line truncated !\a";
-
-inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see docs/reference.md or torvex(5) for the statements.\n";
+// The run as a whole
+inline constexpr const char kMaxUsedInputBufferFormat[] = "maxused input buffer %d\n";
+inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
 inline constexpr const char kUsage[] = "\n\tusage: TORVEX <input_file> <output.bgl>\n\n";
 inline constexpr const char kSourceNotFoundFormat[] = " -> %s not found";
 inline constexpr const char kOutputIsSourceFormat[] = " -> output file \"%s\" is the source file, not overwritten";
@@ -34,10 +34,37 @@ inline constexpr const char kIncludeNotReadFormat[] = "Include file \"%s\" is %s
 inline constexpr const char kMacroNotReadFormat[] = "  -> Macro file \"%s\" is %s, not read";
 inline constexpr const char kNoHeaderWarning[] = "Warning! No Header command in source file!";
 
+// The statistics: a label per section, the line of each pass that wrote
+// records, and the frequency range of the VOR/ILS index.
+inline constexpr const char kVorIlsStatsLabel[] = "VOR/ILS ";
+inline constexpr const char kVisualStatsLabel[] = "VIS SCN ";
+inline constexpr const char kSynthStatsLabel[] = "Synth   ";
+inline constexpr const char kNdbStatsLabel[] = "NDB     ";
+inline constexpr const char kMarkersStatsLabel[] = "Sect.16 ";
+inline constexpr const char kAtisStatsLabel[] = "ATIS,COM";
+inline constexpr const char kDynamicStatsLabel[] = "Dyn sec ";
+inline constexpr const char kSectionStatsFormat[] = "%s-> entrys:%4d  mem:%6ld\n";
+inline constexpr const char kFrequencyRangeFormat[] = "frq: %04ld ... %04ld  first %03X  last %03X\n";
+// DEBUG(: the label field and the file position.
+inline constexpr const char kDebugLabelFormat[] = "Debug Label: %.*s Filepos %06lX\n";
+
 // The command line, and the listing and dependency files written beside the
 // output. A faulty command line is printed as kCommandLineErrorFormat with
 // the text of the fault.
 inline constexpr const char kCommandLineErrorFormat[] = "torvex: %s\nTry 'torvex --help' for the options.\n";
+// A --diagnostics= or --strict fault, found before the other options.
+inline constexpr const char kDiagnosticOptionErrorFormat[] = "torvex: %s\n";
+inline constexpr const char kUnknownDiagnosticsFormFormat[] = "unknown diagnostics form \"%s\" (classic, gnu or json)";
+inline constexpr const char kHelpUsage[] =
+    "usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
+    "\n"
+    "Assembles the scenery source <input_file> (\"-\" reads standard input) into\n"
+    "the BGL file <output.bgl> (noname.bgl when it is not named). Options stand\n"
+    "before the source name.\n"
+    "\n"
+    "options:\n";
+inline constexpr const char kHelpEndOfOptions[] = "end of the options: the next argument is the\nsource name";
+inline constexpr const char kVersionFormat[] = "torvex %s\n";
 inline constexpr const char kUnknownOptionFormat[] = "unknown option '%s'";
 inline constexpr const char kOptionNeedsArgumentFormat[] = "option '%s' needs an argument %s";
 inline constexpr const char kIncludeDirNotFoundFormat[] = " -> include directory \"%s\" not found";
@@ -50,6 +77,59 @@ inline constexpr const char kIsAnInput[] = "an input file";
 // Which side file, its name, and which file of the run it would overwrite.
 inline constexpr const char kSideFileClashFormat[] = " -> %s \"%s\" is %s, not overwritten";
 inline constexpr const char kCannotCreateListingFormat[] = " -> cannot create listing file \"%s\"";
+
+// The listing file: its head (source and output names), the headings of its
+// parts, the names of the passes and writers, and the notes of its lines.
+inline constexpr const char kListingHeadFormat[] =
+    "; torvex listing of %s -> %s\n"
+    ";\n"
+    "; Statement lines, in source order within each pass:\n"
+    ";   #N  FILE:LINE  PLACE  BYTES  | STATEMENT\n"
+    ";   PLACE is the section of a record, \"block B +OFFSET\" inside an area block,\n"
+    ";   or \"file @OFFSET\" for bytes a statement writes to the file itself.\n"
+    ";   The first pass lists every statement; later passes those that make bytes.\n"
+    ";   Bytes in a block are shown as first written; labels and lengths are filled\n"
+    ";   in when the block closes, as the file lines show.\n"
+    "; File lines, in the order the bytes are written to the output file:\n"
+    ";   @OFFSET  BYTES  ; ORIGIN\n"
+    ";   Writing the BYTES of every @ line at its hexadecimal OFFSET, in the order\n"
+    ";   of the lines, rebuilds the output file byte for byte; where lines write\n"
+    ";   the same offset the later one wins (the header is written as zeros first\n"
+    ";   and again at the end). ORIGIN names the statement (#N) or the writer.\n";
+inline constexpr const char kListingPassFormat[] = "\n== pass %s\n";
+inline constexpr const char kListingLabelsHeading[] = "\n== labels per block\n";
+inline constexpr const char kListingEnd[] = "\n== end\n";
+inline constexpr const char kListingBeforePasses[] = "before the passes";
+inline constexpr const char kListingVorIlsPass[] = "VOR/ILS";
+inline constexpr const char kListingSynthPass[] = "Synth";
+inline constexpr const char kListingVisualPass[] = "VIS SCN";
+inline constexpr const char kListingNdbPass[] = "NDB";
+inline constexpr const char kListingSection16Pass[] = "Sect.16";
+inline constexpr const char kListingMenuPass[] = "menu";
+inline constexpr const char kListingAtisPass[] = "ATIS,COM";
+inline constexpr const char kListingDynamicPass[] = "Dyn sec";
+inline constexpr const char kListingAppendWrite[] = "index, directory or framing";
+inline constexpr const char kListingZerosWrite[] = "end mark";
+inline constexpr const char kListingBandHeadWrite[] = "band head";
+inline constexpr const char kListingRewriteWrite[] = "index rewritten with its offsets";
+inline constexpr const char kListingFinalHeader[] = "final header";
+inline constexpr const char kListingHeaderPlaceholder[] = "header placeholder";
+inline constexpr const char kListingIdentText[] = "identification text";
+inline constexpr const char kListingTrailer[] = "trailer";
+inline constexpr const char kListingWriter[] = " writer: ";
+inline constexpr const char kListingBlockKeptAtPassEnd[] = "block kept at the end of the pass";
+// Places of a statement's bytes: block number and offset, pass name, file offset.
+inline constexpr const char kListingBlockPlaceFormat[] = "block %d +0x%04x";
+inline constexpr const char kListingBlockEndFormat[] = "block %d end";
+inline constexpr const char kListingRecordPlaceFormat[] = "%s record";
+inline constexpr const char kListingFilePlaceFormat[] = "file @%08x";
+inline constexpr const char kListingLabelFormat[] = "label :%s = +0x%04x";
+inline constexpr const char kListingBlockKeptFormat[] = "block kept, %d bytes";
+inline constexpr const char kListingBlockNotKept[] = "block not kept";
+// Block number, opening statement number, file, line, pass name.
+inline constexpr const char kListingBlockOpenedFormat[] = "block %d  opened by #%u %s:%d in pass %s\n";
+inline constexpr const char kListingBlockLabelFormat[] = "    :%-20s +0x%04x\n";
+inline constexpr const char kListingNoLabels[] = "    (no labels)\n";
 
 // Labels and jumps
 inline constexpr const char kDuplicatedLabel[] = "duplicated Label \a";
@@ -168,11 +248,44 @@ inline constexpr const char kTooManyErrorsText[] = "too many errors, run aborted
 inline constexpr const char kParameterErrorText[] = "parameter error";
 inline constexpr const char kCarriageReturnsOnly[] = "line ends are carriage returns only: the file reads as one line";
 inline constexpr const char kUnknownStatementStrict[] = "unknown statement";
+// The count line at the end of a run in the gnu face: errors, plural
+// ending, warnings, plural ending.
+inline constexpr const char kGnuSummaryFormat[] = "%d error%s, %d warning%s\n";
+// A --strict warning in the classic face.
+inline constexpr const char kStrictWarningFormat[] = "Warning! %s";
 inline constexpr const char kInMacroCalledHere[] = "in the macro file called here";
 inline constexpr const char kInFileIncludedHere[] = "in the file included here";
 inline constexpr const char kReportedForStatement[] = "reported for this statement";
 inline constexpr const char kCannotCreateOutputFormat[] = "cannot create the output file \"%s\": %s";
 inline constexpr const char kOutputIsSourceText[] = "the output file \"%s\" is the source file: not overwritten";
+// The explanations of parameter errors: what an operand holds, and how
+// the list of operands is faulty.
+inline constexpr const char kOperandInteger[] = "a decimal integer";
+inline constexpr const char kOperandType[] = "the type";
+inline constexpr const char kOperandRange[] = "the range";
+inline constexpr const char kOperandReal[] = "a decimal number";
+inline constexpr const char kOperandHex[] = "a hexadecimal number";
+inline constexpr const char kOperandAngle[] = "an angle in degrees";
+inline constexpr const char kOperandDistance[] = "a distance";
+inline constexpr const char kOperandRunway[] = "a runway number";
+inline constexpr const char kOperandIdent[] = "the ident";
+inline constexpr const char kOperandName[] = "the name";
+inline constexpr const char kOperandText[] = "the text";
+inline constexpr const char kOperandLatitude[] = "the latitude";
+inline constexpr const char kOperandLongitude[] = "the longitude";
+inline constexpr const char kOperandFrequency[] = "the frequency";
+inline constexpr const char kOperandComFrequency[] = "the COM frequency";
+inline constexpr const char kOperandAny[] = "an operand";
+// Keyword, operand count, plural ending.
+inline constexpr const char kTakesOperandsFormat[] = "%s takes %d operand%s";
+// Operand number and what it holds.
+inline constexpr const char kOperandPhraseFormat[] = "operand %d, %s,";
+inline constexpr const char kOperandMissing[] = " is missing";
+inline constexpr const char kOperandSurplusFormat[] = "; operand %d is surplus";
+inline constexpr const char kListNotClosed[] = "; the ')' that ends them is missing";
+inline constexpr const char kOperandMalformed[] = " is malformed";
+inline constexpr const char kOperandNotANumber[] = " is not a number";
+inline constexpr const char kDidYouMeanFormat[] = "did you mean %s?";
 inline constexpr const char kLineTooLong[] = "the statement is longer than 10239 characters and was cut";
 inline constexpr const char kKeywordNeedsBlank[] = "a keyword must be followed by a blank";
 inline constexpr const char kSwallowedFormat[] =

@@ -1,5 +1,6 @@
 #include "assembler/core/output.h"
 
+#include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 
 std::int32_t output_position(AssemblerState& s) {
@@ -48,5 +49,5 @@ void header_put_i16(AssemblerState& s, std::size_t offset, std::int32_t v) { bgl
 
 void print_section_stats(AssemblerState& s, const char* label, int entries, std::int32_t bytes) {
   if (s.quiet) return;
-  s.out.printf("%s-> entrys:%4d  mem:%6ld\n", label, entries, static_cast<long>(bytes));
+  s.out.printf(kSectionStatsFormat, label, entries, static_cast<long>(bytes));
 }

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "assembler/core/diagnostics.h"
 #include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 #include "assembler/core/text_input.h"
@@ -110,7 +111,7 @@ class StatementReader {
       if (c == '\0') nul_ = true;
     } else if (!s_.param_error) {
       report_warning(s_, kLineBufferOverflowFormat, count_);
-      s_.param_error = true;
+      report_fault(s_);
     }
   }
   bool whole_line();

@@ -36,7 +36,7 @@ std::string message_for(const AssemblerState& s, const Report& r) {
     case ReportKind::StatementFault:
       return s.diag.explanation.empty() ? kParameterErrorText : s.diag.explanation;
     case ReportKind::UnknownCommand: {
-      std::string m = "unknown statement \"" + keyword_of(r.excerpt.c_str()) + "\"";
+      std::string m = kUnknownStatementStrict + (" \"" + keyword_of(r.excerpt.c_str()) + "\"");
       if (!s.diag.explanation.empty()) m += "; " + s.diag.explanation;
       return m;
     }

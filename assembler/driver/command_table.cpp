@@ -53,9 +53,9 @@ void fields(AssemblerState& s, const char* ops, int) {
 }  // namespace
 
 const CommandEntry kCommandTable[kCommandRows + 1] = {
-    {"!*", kEveryPass, kEveryPass, 7, no_output},  // 0
-    {";*", kEveryPass, kEveryPass, 7, no_output},  // 1
-    {":*", kDynamicBit | kVisualBit, kSection16Bit, 64, on<define_label>},  // 2
+    {"!*", kEveryPass, kEveryPass, 7, no_output, 0, nullptr, 0, RowReach::Nowhere},  // 0
+    {";*", kEveryPass, kEveryPass, 7, no_output, 0, nullptr, 0, RowReach::Nowhere},  // 1
+    {":*", kDynamicBit | kVisualBit, kSection16Bit, 64, on<define_label>, 0, nullptr, 0, RowReach::InBlockOnly},  // 2
     {"VOR(", kVorIlsBit, 0, 1, on<handle_vor>},  // 3
     {"ILS(", kVorIlsBit, 0, 2, on<handle_ils>},  // 4
     {"NDB(", kNdbBit, 0, 3, on<handle_ndb>},  // 5
@@ -66,13 +66,13 @@ const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"HEADER(", kEveryPass, kEveryPass, 8, on<handle_header>},  // 10
     {"AREA(", kVisualBit, 0, 21, on<handle_area>},  // 11
     {"ENDA", kVisualBit, 0, 22, on<handle_enda>},  // 12
-    {"DBX(", kDynamicBit | kVisualBit, kSection16Bit, 23, with_arg<handle_raw_data>, kBytesHex},  // 13
-    {"DBD(", kDynamicBit | kVisualBit, kSection16Bit, 24, with_arg<handle_raw_data>, kBytesDec},  // 14
-    {"DWX(", kDynamicBit | kVisualBit, kSection16Bit, 25, with_arg<handle_raw_data>, kWordsHex},  // 15
-    {"DWD(", kDynamicBit | kVisualBit, kSection16Bit, 26, with_arg<handle_raw_data>, kWordsDec},  // 16
-    {"DLX(", kDynamicBit | kVisualBit, kSection16Bit, 27, with_arg<handle_raw_data>, kLongHex},  // 17
-    {"DLD(", kDynamicBit | kVisualBit, kSection16Bit, 28, with_arg<handle_raw_data>, kLongDec},  // 18
-    {"DBA(", kDynamicBit | kVisualBit, kSection16Bit, 89, with_arg<handle_raw_data>, kBytesText},  // 19
+    {"DBX(", kDynamicBit | kVisualBit, kSection16Bit, 23, with_arg<handle_raw_data>, kBytesHex, nullptr, 0, RowReach::InBlockOnly},  // 13
+    {"DBD(", kDynamicBit | kVisualBit, kSection16Bit, 24, with_arg<handle_raw_data>, kBytesDec, nullptr, 0, RowReach::InBlockOnly},  // 14
+    {"DWX(", kDynamicBit | kVisualBit, kSection16Bit, 25, with_arg<handle_raw_data>, kWordsHex, nullptr, 0, RowReach::InBlockOnly},  // 15
+    {"DWD(", kDynamicBit | kVisualBit, kSection16Bit, 26, with_arg<handle_raw_data>, kWordsDec, nullptr, 0, RowReach::InBlockOnly},  // 16
+    {"DLX(", kDynamicBit | kVisualBit, kSection16Bit, 27, with_arg<handle_raw_data>, kLongHex, nullptr, 0, RowReach::InBlockOnly},  // 17
+    {"DLD(", kDynamicBit | kVisualBit, kSection16Bit, 28, with_arg<handle_raw_data>, kLongDec, nullptr, 0, RowReach::InBlockOnly},  // 18
+    {"DBA(", kDynamicBit | kVisualBit, kSection16Bit, 89, with_arg<handle_raw_data>, kBytesText, nullptr, 0, RowReach::InBlockOnly},  // 19
     {"POINTS(", kVisualBit, 0, 30, on<handle_points>},  // 20
     {"POLY(", kVisualBit, 0, 77, with_arg<handle_poly>, kPolyOpcode},  // 21
     {"REFPOINT(", kVisualBit, kSection16Bit, 86, on<handle_refpoint>},  // 22
@@ -104,7 +104,7 @@ const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"TEXPOLY(", kVisualBit, 0, 52, with_arg<handle_texpoly>, kTexPolyOpcode},  // 48
     {"TEXPOLY7A(", kVisualBit, 0, 91, with_arg<handle_texpoly>, kTexPoly7AOpcode},  // 49
     {"SHADEDTEXPOLY(", kVisualBit, 0, 91, with_arg<handle_texpoly>, kTexPoly7AOpcode},  // 50
-    {"RETURN", kDynamicBit | kVisualBit, kSection16Bit, 53, with_arg<emit_word>, 0x22, with_arg<emit_byte>, 0x26},  // 51
+    {"RETURN", kDynamicBit | kVisualBit, kSection16Bit, 53, with_arg<emit_word>, 0x22, with_arg<emit_byte>, 0x26, RowReach::InBlockOnly},  // 51
     {"TEXWINDOW(", kVisualBit, 0, 54, with_arg<handle_poly>, kTexWindowOpcode},  // 52
     {"VECPOINTS(", kVisualBit, 0, 55, on<handle_vecpoints>},  // 53
     {"VECTORPOINTS(", kVisualBit, 0, 55, on<handle_vecpoints>},  // 54
@@ -117,8 +117,8 @@ const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"BIGDOT(", kVisualBit, 0, 153, with_arg<handle_road_move>, 0x28},  // 61
     {"SETVAR(", kVisualBit, 0, 63, with_arg<handle_setvar>, 0x26},  // 62
     {"SETVAR7E(", kVisualBit, 0, 138, with_arg<handle_setvar>, 0x7E},  // 63
-    {"JUMP(", kDynamicBit | kVisualBit, kSection16Bit, 65, with_arg<emit_jump>, 0x0D, with_arg<emit_dynamic_label>, 0x24},  // 64
-    {"CALL(", kDynamicBit | kVisualBit, 0, 67, with_arg<emit_jump>, 0x23, with_arg<emit_dynamic_label>, 0x25},  // 65
+    {"JUMP(", kDynamicBit | kVisualBit, kSection16Bit, 65, with_arg<emit_jump>, 0x0D, with_arg<emit_dynamic_label>, 0x24, RowReach::InBlockOnly},  // 64
+    {"CALL(", kDynamicBit | kVisualBit, 0, 67, with_arg<emit_jump>, 0x23, with_arg<emit_dynamic_label>, 0x25, RowReach::InBlockOnly},  // 65
     {"CALLASM(", kVisualBit, 0, 74, on<handle_callasm>},  // 66
     {"PERSPECTIVECALL(", kVisualBit, 0, 68, with_arg<emit_jump>, 0x32},  // 67
     {"CALL_75(", kVisualBit, 0, 149, with_arg<emit_jump>, 0x75},  // 68
@@ -208,7 +208,7 @@ const CommandEntry kCommandTable[kCommandRows + 1] = {
     {"HDVAL(", kEveryPass, kEveryPass, 134, on<handle_hdval>},  // 152
     {"GENINCL(", kEveryPass, kEveryPass, 148, on<handle_genincl>},  // 153
     {"GENEXCL(", kEveryPass, kEveryPass, 148, on<handle_genincl>},  // 154
-    {"", kEveryPass, kEveryPass, 7, no_output},  // 155
+    {"", kEveryPass, kEveryPass, 7, no_output, 0, nullptr, 0, RowReach::Nowhere},  // 155
     {nullptr, 0, 0, 0, nullptr},  // end of table
 };
 
@@ -267,9 +267,9 @@ int find_command_row(const char* text) {
 
 int lookup_command(const char* text, std::uint16_t pass_mask_a, std::uint16_t pass_mask_b) {
   int r = keyword_row(text);
-  if (r < 0) return 0;
+  if (r < 0) return kUnknownCommandId;
   const CommandEntry& e = kCommandTable[r];
-  return row_active(e, pass_mask_a, pass_mask_b) ? e.command_id : 7;
+  return row_active(e, pass_mask_a, pass_mask_b) ? e.command_id : kIdleCommandId;
 }
 
 bool reads_further_statements(const CommandEntry& e) {

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "assembler/core/diagnostic_state.h"
+#include "assembler/core/messages.h"
 
 namespace {
 
@@ -38,7 +40,11 @@ DiagnosticOptions take_diagnostic_options(std::vector<const char*>& args) {
           known = true;
         }
       }
-      if (!known) o.error = std::string("unknown diagnostics form \"") + value + "\" (classic, gnu or json)";
+      if (!known) {
+        o.error.assign(sizeof kUnknownDiagnosticsFormFormat + std::strlen(value), '\0');
+        o.error.resize(static_cast<std::size_t>(
+            std::snprintf(o.error.data(), o.error.size() + 1, kUnknownDiagnosticsFormFormat, value)));
+      }
     } else {
       rest.push_back(a);
     }

@@ -49,14 +49,14 @@ struct SectionPass {
 
 // The passes in the order they run.
 constexpr SectionPass kPasses[] = {
-    {"VOR/ILS ", PassId::VorIls, kVorIlsBit, 0, nullptr, nullptr, write_vor_ils_section, true},
-    {"VIS SCN ", PassId::Visual, kVisualBit, 0, begin_visual_pass, visual_after_statement, finish<finish_visual_pass>,
+    {kVorIlsStatsLabel, PassId::VorIls, kVorIlsBit, 0, nullptr, nullptr, write_vor_ils_section, true},
+    {kVisualStatsLabel, PassId::Visual, kVisualBit, 0, begin_visual_pass, visual_after_statement, finish<finish_visual_pass>,
      true},
-    {"Synth   ", PassId::Synth, kSynthBit, 0, nullptr, nullptr, finish<write_synth_sections>, true},
-    {"NDB     ", PassId::Ndb, kNdbBit, 0, nullptr, nullptr, finish<write_ndb_section>, true},
-    {"Sect.16 ", PassId::Section16, 0, kSection16Bit, nullptr, nullptr, finish<write_markers_section>, true},
-    {"ATIS,COM", PassId::Atis, kAtisBit, 0, begin_atis_pass, nullptr, finish<write_atis_section>, true},
-    {"Dyn sec ", PassId::Dynamic, kDynamicBit, 0, nullptr, nullptr, finish<write_dynamic_section>, true},
+    {kSynthStatsLabel, PassId::Synth, kSynthBit, 0, nullptr, nullptr, finish<write_synth_sections>, true},
+    {kNdbStatsLabel, PassId::Ndb, kNdbBit, 0, nullptr, nullptr, finish<write_ndb_section>, true},
+    {kMarkersStatsLabel, PassId::Section16, 0, kSection16Bit, nullptr, nullptr, finish<write_markers_section>, true},
+    {kAtisStatsLabel, PassId::Atis, kAtisBit, 0, begin_atis_pass, nullptr, finish<write_atis_section>, true},
+    {kDynamicStatsLabel, PassId::Dynamic, kDynamicBit, 0, nullptr, nullptr, finish<write_dynamic_section>, true},
     // The menu pass keeps the store: its writer reads what the passes before it left there.
     {"", PassId::Menu, kMenuBit, 0, begin_menu_pass, nullptr, finish<finish_menu_pass>, false},
 };
@@ -165,7 +165,7 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
   std::vector<const char*> args(argv_in, argv_in + argc_in);
   const DiagnosticOptions diagnostics = take_diagnostic_options(args);
   if (!diagnostics.error.empty()) {
-    err.printf("torvex: %s\n", diagnostics.error.c_str());
+    err.printf(kDiagnosticOptionErrorFormat, diagnostics.error.c_str());
     return 1;
   }
   TorvexOptions options;
@@ -221,7 +221,7 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
     }
     if (s.output_file) {
       if (!s.aborted) {
-        if (s.listing) s.listing->writer_part(s, "trailer");
+        if (s.listing) s.listing->writer_part(s, kListingTrailer);
         write_trailer(s);
         if (s.listing) s.listing->wrote(s, 0, s.header, bgl::kHeaderSize, WriteKind::FinalHeader);
         std::fseek(s.output_file, 0, SEEK_SET);
@@ -246,7 +246,7 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
     s.diag.run_failed_before_reading = true;
   }
 
-  if (!s.quiet) s.out.printf("maxused input buffer %d\n", s.line_buffer_max);
+  if (!s.quiet) s.out.printf(kMaxUsedInputBufferFormat, s.line_buffer_max);
   if (header_missing(s)) {
     if (s.diag.classic()) report_warning(s, "%s", kNoHeaderWarning);
     else if (!s.diag.run_failed_before_reading) report_aside(s, Severity::Warning, kNoHeaderText, nullptr);

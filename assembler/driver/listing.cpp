@@ -13,26 +13,26 @@ constexpr std::size_t kBytesPerLine = 16;
 
 const char* pass_name(PassId pass_id) {
   switch (pass_id) {
-    case PassId::None: return "before the passes";
-    case PassId::VorIls: return "VOR/ILS";
-    case PassId::Synth: return "Synth";
-    case PassId::Visual: return "VIS SCN";
-    case PassId::Ndb: return "NDB";
-    case PassId::Section16: return "Sect.16";
-    case PassId::Menu: return "menu";
-    case PassId::Atis: return "ATIS,COM";
-    case PassId::Dynamic: return "Dyn sec";
+    case PassId::None: return kListingBeforePasses;
+    case PassId::VorIls: return kListingVorIlsPass;
+    case PassId::Synth: return kListingSynthPass;
+    case PassId::Visual: return kListingVisualPass;
+    case PassId::Ndb: return kListingNdbPass;
+    case PassId::Section16: return kListingSection16Pass;
+    case PassId::Menu: return kListingMenuPass;
+    case PassId::Atis: return kListingAtisPass;
+    case PassId::Dynamic: return kListingDynamicPass;
   }
   return "?";
 }
 
 const char* writer_kind(WriteKind kind) {
   switch (kind) {
-    case WriteKind::Append: return "index, directory or framing";
-    case WriteKind::Zeros: return "end mark";
-    case WriteKind::BandHead: return "band head";
-    case WriteKind::Rewrite: return "index rewritten with its offsets";
-    case WriteKind::FinalHeader: return "final header";
+    case WriteKind::Append: return kListingAppendWrite;
+    case WriteKind::Zeros: return kListingZerosWrite;
+    case WriteKind::BandHead: return kListingBandHeadWrite;
+    case WriteKind::Rewrite: return kListingRewriteWrite;
+    case WriteKind::FinalHeader: return kListingFinalHeader;
   }
   return "";
 }
@@ -59,23 +59,7 @@ bool Listing::open(const std::string& path, const AssemblerState& s) {
   file_ = std::tmpfile();
   labels_ = std::tmpfile();
   if (!file_ || !labels_) return false;
-  std::fprintf(file_,
-               "; torvex listing of %s -> %s\n"
-               ";\n"
-               "; Statement lines, in source order within each pass:\n"
-               ";   #N  FILE:LINE  PLACE  BYTES  | STATEMENT\n"
-               ";   PLACE is the section of a record, \"block B +OFFSET\" inside an area block,\n"
-               ";   or \"file @OFFSET\" for bytes a statement writes to the file itself.\n"
-               ";   The first pass lists every statement; later passes those that make bytes.\n"
-               ";   Bytes in a block are shown as first written; labels and lengths are filled\n"
-               ";   in when the block closes, as the file lines show.\n"
-               "; File lines, in the order the bytes are written to the output file:\n"
-               ";   @OFFSET  BYTES  ; ORIGIN\n"
-               ";   Writing the BYTES of every @ line at its hexadecimal OFFSET, in the order\n"
-               ";   of the lines, rebuilds the output file byte for byte; where lines write\n"
-               ";   the same offset the later one wins (the header is written as zeros first\n"
-               ";   and again at the end). ORIGIN names the statement (#N) or the writer.\n",
-               s.source_path.c_str(), s.output_path.c_str());
+  std::fprintf(file_, kListingHeadFormat, s.source_path.c_str(), s.output_path.c_str());
   return true;
 }
 
@@ -85,7 +69,7 @@ void Listing::check_pass(const AssemblerState& s) {
   pass_ = s.pass_id;
   store_.clear();
   part_ = nullptr;
-  std::fprintf(file_, "\n== pass %s\n", pass_name(pass_));
+  std::fprintf(file_, kListingPassFormat, pass_name(pass_));
 }
 
 std::string Listing::origin_text(const Origin& o, int block, std::int32_t block_offset) const {
@@ -97,9 +81,9 @@ std::string Listing::origin_text(const Origin& o, int block, std::int32_t block_
   text += files_[o.file];
   text += ':';
   text += std::to_string(o.line);
-  if (block >= 0) std::snprintf(buf, sizeof buf, " block %d +0x%04x", block, static_cast<unsigned>(block_offset));
-  else std::snprintf(buf, sizeof buf, " %s record", pass_name(pass_));
-  return text + buf;
+  if (block >= 0) std::snprintf(buf, sizeof buf, kListingBlockPlaceFormat, block, static_cast<unsigned>(block_offset));
+  else std::snprintf(buf, sizeof buf, kListingRecordPlaceFormat, pass_name(pass_));
+  return text + ' ' + buf;
 }
 
 std::string Listing::file_lines(std::int32_t offset, const std::uint8_t* data, std::size_t n,
@@ -133,7 +117,7 @@ void Listing::emit_store_bytes(std::int32_t offset, const std::uint8_t* data, st
     std::string origin;
     if (!range) {
       piece = next_begin - pos;
-      origin = std::string(pass_name(pass_)) + " writer: block kept at the end of the pass";
+      origin = std::string(pass_name(pass_)) + kListingWriter + kListingBlockKeptAtPassEnd;
     } else if (range->block < 0) {
       piece = std::min(range->end, store_offset + n) - pos;
       origin = origin_text(range->origin, -1, 0);
@@ -216,11 +200,11 @@ void Listing::after_statement(AssemblerState& s) {
     block_parts_.clear();
     block_labels_.clear();
     if (a.area_offset > 0) block_parts_.push_back({0, a.area_offset, current_});
-    std::snprintf(place, sizeof place, "block %d +0x0000", block_);
+    std::snprintf(place, sizeof place, kListingBlockPlaceFormat, block_, 0u);
     bytes = buffer;
     n = static_cast<std::size_t>(a.area_offset);
   } else if (area_before_ && a.in_area) {
-    std::snprintf(place, sizeof place, "block %d +0x%04x", block_, static_cast<unsigned>(area_offset_before_));
+    std::snprintf(place, sizeof place, kListingBlockPlaceFormat, block_, static_cast<unsigned>(area_offset_before_));
     if (a.area_offset > area_offset_before_) {
       // A part written over earlier bytes replaces them, so the parts stay in order.
       while (!block_parts_.empty() && block_parts_.back().begin >= area_offset_before_) block_parts_.pop_back();
@@ -234,36 +218,38 @@ void Listing::after_statement(AssemblerState& s) {
       const LabelEntry& e = s.labels.symbol_table[s.labels.label_count - 1];
       block_labels_.push_back({e.name, e.offset});
       char buf[64];
-      std::snprintf(buf, sizeof buf, "label :%s = +0x%04x", e.name, static_cast<unsigned>(e.offset));
+      std::snprintf(buf, sizeof buf, kListingLabelFormat, e.name, static_cast<unsigned>(e.offset));
       note = buf;
     }
   } else if (area_before_ && !a.in_area) {
-    std::snprintf(place, sizeof place, "block %d end", block_);
+    std::snprintf(place, sizeof place, kListingBlockEndFormat, block_);
     if (store_after > store_before_) {
       StoreRange r{store_before_, store_after, current_, block_, std::move(block_parts_)};
       const std::int32_t length = static_cast<std::int32_t>(store_after - store_before_);
       const std::int32_t written = r.parts.empty() ? 0 : r.parts.back().end;
       if (written < length) r.parts.push_back({written, length, current_});
-      note = "block kept, " + std::to_string(length) + " bytes";
+      char kept[48];
+      std::snprintf(kept, sizeof kept, kListingBlockKeptFormat, static_cast<int>(length));
+      note = kept;
       add_store_range(std::move(r));
     } else {
-      note = "block not kept";
+      note = kListingBlockNotKept;
     }
-    std::fprintf(labels_, "block %d  opened by #%u %s:%d in pass %s\n", block_, block_opened_.statement,
+    std::fprintf(labels_, kListingBlockOpenedFormat, block_, block_opened_.statement,
                  files_[block_opened_.file].c_str(), block_opened_.line, pass_name(pass_));
     for (const Label& l : block_labels_)
-      std::fprintf(labels_, "    :%-20s +0x%04x\n", l.name.c_str(), static_cast<unsigned>(l.offset));
-    if (block_labels_.empty()) std::fprintf(labels_, "    (no labels)\n");
+      std::fprintf(labels_, kListingBlockLabelFormat, l.name.c_str(), static_cast<unsigned>(l.offset));
+    if (block_labels_.empty()) std::fputs(kListingNoLabels, labels_);
     block_parts_.clear();
     block_ = -1;
   } else if (store_after > store_before_) {
     add_store_range({store_before_, store_after, current_, -1, {}});
-    std::snprintf(place, sizeof place, "%s record", pass_name(pass_));
+    std::snprintf(place, sizeof place, kListingRecordPlaceFormat, pass_name(pass_));
     bytes = s.store.record_at(static_cast<std::uint32_t>(store_before_));
     n = store_after - store_before_;
   }
   if (!direct_bytes_.empty()) {
-    std::snprintf(place, sizeof place, "file @%08x", static_cast<unsigned>(direct_offset_));
+    std::snprintf(place, sizeof place, kListingFilePlaceFormat, static_cast<unsigned>(direct_offset_));
     bytes = reinterpret_cast<const std::uint8_t*>(direct_bytes_.data());
     n = direct_bytes_.size();
   }
@@ -294,10 +280,10 @@ void Listing::wrote(AssemblerState& s, std::int32_t offset, const void* data, st
     return;
   }
   std::string origin;
-  if (kind == WriteKind::FinalHeader) origin = "final header";
+  if (kind == WriteKind::FinalHeader) origin = kListingFinalHeader;
   else if (part_) origin = part_;
-  else if (pass_ == PassId::None) origin = writes_before_passes_++ == 0 ? "header placeholder" : "identification text";
-  else origin = std::string(pass_name(pass_)) + " writer: " + writer_kind(kind);
+  else if (pass_ == PassId::None) origin = writes_before_passes_++ == 0 ? kListingHeaderPlaceholder : kListingIdentText;
+  else origin = std::string(pass_name(pass_)) + kListingWriter + writer_kind(kind);
   std::fputs(file_lines(offset, p, n, origin).c_str(), file_);
 }
 
@@ -329,9 +315,9 @@ bool Listing::finish(AssemblerState& s) {
       return false;
     }
   }
-  std::fprintf(file_, "\n== labels per block\n");
+  std::fputs(kListingLabelsHeading, file_);
   bool ok = copy_rest(labels_, file_);
-  std::fprintf(file_, "\n== end\n");
+  std::fputs(kListingEnd, file_);
   ok &= std::fflush(file_) == 0 && !std::ferror(file_);
   std::FILE* out = ok ? std::fopen(path_.c_str(), "w") : nullptr;
   ok = out && copy_rest(file_, out);

@@ -143,13 +143,7 @@ void print_help_row(Console& out, const char* names, const char* help) {
 }  // namespace
 
 void print_torvex_help(Console& out) {
-  out.write("usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
-            "\n"
-            "Assembles the scenery source <input_file> (\"-\" reads standard input) into\n"
-            "the BGL file <output.bgl> (noname.bgl when it is not named). Options stand\n"
-            "before the source name.\n"
-            "\n"
-            "options:\n");
+  out.write(kHelpUsage);
   const std::size_t count = sizeof kOptions / sizeof kOptions[0];
   for (std::size_t i = 0; i < count; ++i) {
     const OptionRow& row = kOptions[i];
@@ -166,10 +160,10 @@ void print_torvex_help(Console& out) {
     }
     print_help_row(out, names.c_str(), row.help);
   }
-  print_help_row(out, "--", "end of the options: the next argument is the\nsource name");
+  print_help_row(out, "--", kHelpEndOfOptions);
 }
 
-void print_torvex_version(Console& out) { out.write("torvex " TORVEX_VERSION "\n"); }
+void print_torvex_version(Console& out) { out.printf(kVersionFormat, TORVEX_VERSION); }
 
 bool start_torvex_options(int argc, const char* const* argv, Console& out, TorvexOptions& options,
                           int& exit_code) {

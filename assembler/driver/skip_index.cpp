@@ -22,17 +22,6 @@ constexpr long long kMinRunBytes = 48;
 // stops growing.
 constexpr std::size_t kMaxMaskPairs = 256;
 
-// The command_ids whose action, in every pass in which it is called, does
-// nothing at all while no area block is open: the raw data statements,
-// label definitions, JUMP(, CALL( and RETURN.
-constexpr std::int16_t kAreaOnlyCommands[] = {23, 24, 25, 26, 27, 28, 89, 64, 65, 67, 53};
-
-bool area_only(std::int16_t command_id) {
-  for (std::int16_t id : kAreaOnlyCommands)
-    if (id == command_id) return true;
-  return false;
-}
-
 void put_number(std::vector<std::uint8_t>& out, unsigned long long v) {
   while (v >= 0x80) {
     out.push_back(static_cast<std::uint8_t>(v | 0x80));
@@ -147,15 +136,13 @@ bool SkipIndex::after_statement(const AssemblerState& s, const char* text) {
     row = keyword_row(t);
   }
   if (row < 0) {
-    r.masks.a = r.masks.b = 0xFFFF;
-  } else if (const CommandEntry& e = kCommandTable[row]; e.command_id != 7) {
-    if (area_only(e.command_id)) {
-      r.masks.area_a = e.mask_a;
-      r.masks.area_b = e.mask_b;
-    } else {
-      r.masks.a = e.mask_a;
-      r.masks.b = e.mask_b;
-    }
+    r.masks.a = r.masks.b = kEveryPass;
+  } else if (const CommandEntry& e = kCommandTable[row]; e.reach == RowReach::InBlockOnly) {
+    r.masks.area_a = e.mask_a;
+    r.masks.area_b = e.mask_b;
+  } else if (e.reach == RowReach::Passes) {
+    r.masks.a = e.mask_a;
+    r.masks.b = e.mask_b;
   }
   recorded_end_ += r.length;
   const bool idle = r.masks == Masks{};

@@ -5,11 +5,11 @@
 // The first pass records the source's statements as runs: consecutive
 // statements with the pass masks of their CommandTable rows ORed together,
 // their length in bytes and their line feeds. A statement that does nothing
-// in any pass (a comment, an empty line) adds no mask; one that the reader
-// did not find plain (see statement_plain) or that no row matches is marked
-// active everywhere. The statements whose action does nothing at all while
-// no area block is open (data, labels, jumps, returns) keep their masks
-// apart. A later pass that reaches the start of a run whose masks miss its
+// in any pass (a comment, an empty line: rows of RowReach::Nowhere) adds no
+// mask; one that the reader did not find plain (see statement_plain) or that
+// no row matches is marked active everywhere. The statements whose action
+// does nothing at all while no area block is open (data, labels, jumps,
+// returns: rows of RowReach::InBlockOnly) keep their masks apart. A later pass that reaches the start of a run whose masks miss its
 // own pass masks (the area-only ones too, unless an area block is open)
 // moves past the run and adds its line feeds: every statement in it would
 // have been read, found idle and dropped without a trace, and none of them

@@ -24,25 +24,25 @@ enum class Operand : unsigned char {
 
 const char* describe(Operand k) {
   switch (k) {
-    case Operand::Integer: return "a decimal integer";
-    case Operand::Type: return "the type";
-    case Operand::Range: return "the range";
-    case Operand::Real: return "a decimal number";
-    case Operand::Hex: return "a hexadecimal number";
-    case Operand::Angle: return "an angle in degrees";
-    case Operand::Distance: return "a distance";
-    case Operand::Runway: return "a runway number";
-    case Operand::Ident: return "the ident";
-    case Operand::Name: return "the name";
-    case Operand::Text: return "the text";
-    case Operand::Latitude: return "the latitude";
-    case Operand::Longitude: return "the longitude";
+    case Operand::Integer: return kOperandInteger;
+    case Operand::Type: return kOperandType;
+    case Operand::Range: return kOperandRange;
+    case Operand::Real: return kOperandReal;
+    case Operand::Hex: return kOperandHex;
+    case Operand::Angle: return kOperandAngle;
+    case Operand::Distance: return kOperandDistance;
+    case Operand::Runway: return kOperandRunway;
+    case Operand::Ident: return kOperandIdent;
+    case Operand::Name: return kOperandName;
+    case Operand::Text: return kOperandText;
+    case Operand::Latitude: return kOperandLatitude;
+    case Operand::Longitude: return kOperandLongitude;
     case Operand::VorFrequency:
     case Operand::IlsFrequency:
-    case Operand::NdbFrequency: return "the frequency";
-    case Operand::ComFrequency: return "the COM frequency";
+    case Operand::NdbFrequency: return kOperandFrequency;
+    case Operand::ComFrequency: return kOperandComFrequency;
   }
-  return "an operand";
+  return kOperandAny;
 }
 
 using O = Operand;
@@ -225,13 +225,13 @@ bool is_number_operand(Operand k) {
 
 std::string takes(const OperandList& l) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%s takes %d operand%s", l.keyword, l.count, l.count == 1 ? "" : "s");
+  std::snprintf(buf, sizeof buf, kTakesOperandsFormat, l.keyword, l.count, l.count == 1 ? "" : "s");
   return buf;
 }
 
 std::string operand_phrase(const OperandList& l, int i) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "operand %d, %s,", i + 1, describe(l.operands[i]));
+  std::snprintf(buf, sizeof buf, kOperandPhraseFormat, i + 1, describe(l.operands[i]));
   return buf;
 }
 
@@ -351,7 +351,9 @@ std::string unknown_statement_hint(const char* statement) {
   }
   const int allowed = word.size() >= 6 ? 2 : 1;
   if (!best || best_distance > allowed) return "";
-  return std::string("did you mean ") + best + "?";
+  char hint[64];
+  std::snprintf(hint, sizeof hint, kDidYouMeanFormat, best);
+  return hint;
 }
 
 bool explain_parameter_error(const AssemblerState& s, int row, const char* ops, std::string* message,
@@ -363,26 +365,26 @@ bool explain_parameter_error(const AssemblerState& s, int row, const char* ops, 
   const int n = static_cast<int>(w.at.size());
   const bool text_last = l->operands[l->count - 1] == Operand::Text;
   if (n < l->count) {
-    *message = takes(*l) + "; " + operand_phrase(*l, n) + " is missing";
+    *message = takes(*l) + "; " + operand_phrase(*l, n) + kOperandMissing;
     *where = w.close ? w.close : w.end;
     return true;
   }
   if (n > l->count && !text_last) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "; operand %d is surplus", l->count + 1);
+    std::snprintf(buf, sizeof buf, kOperandSurplusFormat, l->count + 1);
     *message = takes(*l) + buf;
     *where = w.at[static_cast<std::size_t>(l->count)];
     return true;
   }
   if (!w.close) {
-    *message = takes(*l) + "; the ')' that ends them is missing";
+    *message = takes(*l) + kListNotClosed;
     *where = w.end;
     return true;
   }
   for (int i = 0; i < l->count; ++i) {
     const char* p = w.at[static_cast<std::size_t>(i)];
     if (!well_formed(l->operands[i], p)) {
-      *message = takes(*l) + "; " + operand_phrase(*l, i) + " is malformed: \"" + operand_word(p) + "\"";
+      *message = takes(*l) + "; " + operand_phrase(*l, i) + kOperandMalformed + (": \"" + operand_word(p) + "\"");
       *where = p;
       return true;
     }
@@ -441,7 +443,7 @@ void check_strict(AssemblerState& s, int row, const char* ops) {
     const Operand k = l->operands[i];
     const char* p = w.at[static_cast<std::size_t>(i)];
     if (is_number_operand(k) && !well_formed(k, p)) {
-      strict_error(s, operand_phrase(*l, i) + " is not a number: \"" + operand_word(p) + "\"", p);
+      strict_error(s, operand_phrase(*l, i) + kOperandNotANumber + ": \"" + operand_word(p) + "\"", p);
       continue;
     }
     switch (k) {

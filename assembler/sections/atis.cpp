@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -101,5 +102,5 @@ const char* handle_atis(AssemblerState& s, const char* ops) {
 
 void write_atis_section(AssemblerState& s) {
   s.nav.atis_buffer.reset();
-  write_band_section(s, "ATIS,COM", bgl::kAtisOffset, BandOrder::Source, 0, 1);
+  write_band_section(s, kAtisStatsLabel, bgl::kAtisOffset, BandOrder::Source, 0, 1);
 }

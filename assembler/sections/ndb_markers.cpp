@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char kNdbLabel[] = "NDB     ";
-constexpr char kMarkersLabel[] = "Sect.16 ";
 
 constexpr std::uint8_t kNdbKind = 1;
 constexpr std::uint8_t kMarkerKind = 4;  // entry kind of all three marker statements
@@ -89,9 +87,9 @@ const char* handle_landme(AssemblerState& s, const char* ops) {
 }
 
 void write_ndb_section(AssemblerState& s) {
-  write_band_section(s, kNdbLabel, bgl::kNdbOffset, BandOrder::Source, bgl::kNdbRecordSize, 1);
+  write_band_section(s, kNdbStatsLabel, bgl::kNdbOffset, BandOrder::Source, bgl::kNdbRecordSize, 1);
 }
 
 void write_markers_section(AssemblerState& s) {
-  write_band_section(s, kMarkersLabel, bgl::kMarkersOffset, BandOrder::ByKind, 0, 1);
+  write_band_section(s, kMarkersStatsLabel, bgl::kMarkersOffset, BandOrder::ByKind, 0, 1);
 }

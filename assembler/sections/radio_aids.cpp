@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char kStatsLabel[] = "VOR/ILS ";
 
 constexpr std::uint8_t kRadioAidKind = 4;
 constexpr std::uint8_t kVorTag = 4;
@@ -75,7 +74,7 @@ void write_vor_ils_section(AssemblerState& s, std::int32_t section_start) {
   header_put_i16(s, bgl::kLastFreqIndex, last);
   // The indexes print as signed ints, so a negative first index shows as
   // FFFFFFxx rather than as the 16-bit word the header holds.
-  if (!s.quiet) s.out.printf("frq: %04ld ... %04ld  first %03X  last %03X\n", static_cast<long>(smallest),
+  if (!s.quiet) s.out.printf(kFrequencyRangeFormat, static_cast<long>(smallest),
                static_cast<long>(largest), static_cast<unsigned>(static_cast<int>(first)),
                static_cast<unsigned>(static_cast<int>(last)));
 
@@ -115,5 +114,5 @@ void write_vor_ils_section(AssemblerState& s, std::int32_t section_start) {
   }
   output_append_zeros(s, 1);
   output_rewrite(s, index_pos, index.get(), index_size);
-  print_section_stats(s, kStatsLabel, st.entry_count, st.record_bytes);
+  print_section_stats(s, kVorIlsStatsLabel, st.entry_count, st.record_bytes);
 }

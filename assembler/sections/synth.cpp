@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "assembler/core/messages.h"
 #include "assembler/core/operands.h"
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
@@ -101,7 +102,7 @@ void write_synth_sections(AssemblerState& s) {
     if (ga != gb) return ga < gb;
     return static_cast<std::int16_t>(a.key) > static_cast<std::int16_t>(b.key);
   });
-  if (st.entry_count > 0) print_section_stats(s, "Synth   ", st.entry_count, st.record_bytes);
+  if (st.entry_count > 0) print_section_stats(s, kSynthStatsLabel, st.entry_count, st.record_bytes);
 
   std::uint8_t* index = s.synth_buffer.get();
   if (!index) return;

@@ -1,5 +1,6 @@
 #include "assembler/sections/visual_dynamic.h"
 
+#include "assembler/core/messages.h"
 #include "assembler/core/output.h"
 #include "assembler/core/state.h"
 #include "common/bgl.h"
@@ -29,7 +30,7 @@ void finish_visual_pass(AssemblerState& s) {
   s.area.visual_blocks += s.store.entry_count;
   s.area.visual_bytes += write_visual_chunk(s);
   if (s.area.visual_bytes != 0) {
-    print_section_stats(s, "VIS SCN ", s.area.visual_blocks, s.area.visual_bytes);
+    print_section_stats(s, kVisualStatsLabel, s.area.visual_blocks, s.area.visual_bytes);
     output_append_zeros(s, 1);
   }
 }
@@ -54,5 +55,5 @@ std::int32_t write_visual_chunk(AssemblerState& s) {
 }
 
 void write_dynamic_section(AssemblerState& s) {
-  write_band_section(s, "Dyn sec ", bgl::kDynamicOffset, BandOrder::Source, 0, 2);
+  write_band_section(s, kDynamicStatsLabel, bgl::kDynamicOffset, BandOrder::Source, 0, 2);
 }

@@ -16,8 +16,8 @@ namespace {
 class ReplaceFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/replace-file-XXXXXX";
-    dir_ = mkdtemp(templ);
+    std::string templ = (fs::temp_directory_path() / "replace-file-XXXXXX").string();
+    dir_ = mkdtemp(templ.data());
   }
   void TearDown() override {
     std::error_code ec;

@@ -60,8 +60,8 @@ int hidden_files(const fs::path& dir) {
 class SafeOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/safe-output-XXXXXX";
-    dir_ = mkdtemp(templ);
+    std::string templ = (fs::temp_directory_path() / "safe-output-XXXXXX").string();
+    dir_ = mkdtemp(templ.data());
     std::ofstream(dir_ / "good.scn") << "HEADER( 1 N48 N47 E9 E8 )\nGENINCL( side.bgl 1 N48 N47 E9 E8 N48 N47 E9 E8 )\n";
     EXPECT_EQ(finish(start(dir_, {TORVEX_EXE, "good.scn", "out.bgl"})), 0);
     good_ = slurp(dir_ / "out.bgl");

@@ -40,8 +40,8 @@ int run_closed(const fs::path& dir, const std::vector<std::string>& args, std::i
 class StandardStreamsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/std-streams-XXXXXX";
-    dir_ = mkdtemp(templ);
+    std::string templ = (fs::temp_directory_path() / "std-streams-XXXXXX").string();
+    dir_ = mkdtemp(templ.data());
     // Far more console text than one stdio buffer holds: thousands of
     // unknown statements, reported in every pass without ending the run.
     std::ofstream src(dir_ / "src.scn");

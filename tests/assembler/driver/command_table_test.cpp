@@ -47,6 +47,10 @@ TEST(CommandTable, EveryActingRowReachesItsHandler) {
     SCOPED_TRACE(e.keyword);
     EXPECT_TRUE((e.mask_a & kPassBitsA) || (e.mask_b & kSection16Bit)) << "acts in no pass";
     ASSERT_NE(e.handler, nullptr);
+    // Readers that step over statements trust this column.
+    if (e.reach == RowReach::Nowhere) {
+      EXPECT_EQ(e.handler, nothing) << "marked as acting nowhere";
+    }
     const Encoding enc{e.handler, e.arg, e.dynamic_handler, e.dynamic_arg};
     auto [it, fresh] = by_id.emplace(e.command_id, enc);
     if (!fresh) {

@@ -104,7 +104,7 @@ TEST(SkipIndex, StepsOverRunsIdleInThePass) {
   index.end_pass();
   EXPECT_GT(index.size(), 0u);
 
-  s.pass_mask_a = 0x0001;  // VOR/ILS: the POLY( run is idle
+  s.pass_mask_a = kVorIlsBit;  // the POLY( run is idle
   s.pass_mask_b = 0;
   s.line_number = 1;
   rewind_text_input(s.main_input);
@@ -117,7 +117,7 @@ TEST(SkipIndex, StepsOverRunsIdleInThePass) {
   EXPECT_FALSE(index.skip_idle(s));
   EXPECT_EQ(std::string(read_statement(s)), "VOR( 1 )");
 
-  s.pass_mask_a = 0x0200;  // VIS SCN: nothing to step over
+  s.pass_mask_a = kVisualBit;  // nothing to step over
   s.line_number = 1;
   rewind_text_input(s.main_input);
   index.begin_pass(s, false);

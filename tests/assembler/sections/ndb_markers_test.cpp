@@ -10,6 +10,7 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/case_names.h"
 #include "support/record_bytes.h"
 
 namespace {
@@ -49,6 +50,10 @@ TEST_P(NdbMarkerRecords, EncodesEveryField) {
 
 const Bytes kLandMeHead = unhex("07 37 f74528 721c07 80dc05 09bad7 8ee3a8 4dfdff 0000");
 
+std::string record_name(const ::testing::TestParamInfo<RecordCase>& info) {
+  return case_names::keyword(info.param.statement, info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ndb, NdbMarkerRecords,
     ::testing::Values(
@@ -65,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                    unhex("04 8503 05 f74528 721c07 f401 0c") + text("ABC", 5) + text("MY NDB", 24), "  -> missing ')'"},
         // operand 7 missing: read as 0; both the flag and the message
         RecordCase{"NDB( 385.5 12 ABC MY_NDB N47:30 E10 )",
-                   unhex("04 8503 05 f74528 721c07 0000 0c") + text("ABC", 5) + text("MY NDB", 24), "  -> missing ')'"}));
+                   unhex("04 8503 05 f74528 721c07 0000 0c") + text("ABC", 5) + text("MY NDB", 24), "  -> missing ')'"}),
+                   record_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, NdbMarkerRecords,
@@ -74,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"OM( N47:30 E10 -1 )", unhex("06 0b f74528 721c07 ffff 00"), ""},
                       RecordCase{"OM( N47:30 E10 -1 2 )", unhex("06 0b f74528 721c07 ffff 00"), "Parameter error"},
                       RecordCase{"IM( N47:30 E10 )", unhex("04 0b f74528 721c07 0000 00"), "Parameter error"},
-                      RecordCase{"IM( N47:30 E10 5)", unhex("04 0b f74528 721c07 0500 00"), "Parameter error"}));
+                      RecordCase{"IM( N47:30 E10 5)", unhex("04 0b f74528 721c07 0500 00"), "Parameter error"}),
+                      record_name);
 
 INSTANTIATE_TEST_SUITE_P(
     MarkerLandMe, NdbMarkerRecords,
@@ -96,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         // operands missing: they read as 0, and a runway 0 is 36
         RecordCase{"LANDME( N47:30 E10 )",
                    unhex("07 37 f74528 721c07 000000 000000 000000 000000 0000") + text("", 30) + unhex("00 24 24"),
-                   "Parameter error"}));
+                   "Parameter error"}), record_name);
 
 // ---- sections --------------------------------------------------------------
 
@@ -213,6 +220,12 @@ const Bytes kImRecord = unhex("04 0b 000000 000000 0100 00");
 const std::string kNdb = "NDB( 385 0 A B 0 0 0 )\n";
 const Bytes kNdbRecord = unhex("04 8503 00 000000 000000 0000 00") + text("A", 5) + text("B", 24);
 
+std::string limit_name(const ::testing::TestParamInfo<LimitCase>& info) {
+  static const char* const names[] = {"Markers799", "Markers800", "MarkerAfterFullNotRead", "LandMeAfterFullNotRead",
+                                      "NdbAfterFullNotRead"};
+  return case_names::listed(names, info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ndb, NdbMarkerLimit,
     ::testing::Values(
@@ -225,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{repeat(kIm, 800) + "LANDME( 0 0 0 99 0 0 0 2X 1ate)\n", bgl::kMarkersOffset,
                   "Sect.16 -> entrys: 800  mem:  8800\n", 10 + 800 * 11 + 1, kImRecord},
         LimitCase{repeat(kNdb, 800) + "NDB( 200 0 A B 0 0 0)\n", bgl::kNdbOffset, "NDB     -> entrys: 800  mem: 33600\n",
-                  10 + 800 * 42 + 1, kNdbRecord}));
+                  10 + 800 * 42 + 1, kNdbRecord}), limit_name);
 
 // ---- handlers on their own state --------------------------------------------
 
@@ -285,9 +298,15 @@ TEST_P(NdbMarkerByteLimit, LandMe) {
   EXPECT_FALSE(s.param_error);
 }
 
+std::string byte_limit_name(const ::testing::TestParamInfo<ByteLimitCase>& info) {
+  static const char* const names[] = {"RecordBytesLeaveRoom", "RecordBytesFull", "StorePositionLeavesRoom",
+                                      "StorePositionFull"};
+  return case_names::listed(names, info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ndb, NdbMarkerByteLimit,
                          ::testing::Values(ByteLimitCase{60000 - 56, 0, true}, ByteLimitCase{60000 - 55, 0, false},
                                            ByteLimitCase{0, kRecordStoreSize - 55, true},
-                                           ByteLimitCase{0, kRecordStoreSize - 54, false}));
+                                           ByteLimitCase{0, kRecordStoreSize - 54, false}), byte_limit_name);
 
 }  // namespace

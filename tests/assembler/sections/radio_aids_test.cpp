@@ -12,6 +12,7 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/case_names.h"
 #include "support/record_bytes.h"
 
 namespace {
@@ -92,6 +93,10 @@ TEST_P(RadioRecords, EncodesEveryField) {
   EXPECT_EQ(hex(sec, 16), hex(c.expected));
 }
 
+std::string record_name(const ::testing::TestParamInfo<RecordCase>& info) {
+  return case_names::keyword(info.param.statement, info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Radio, RadioRecords,
     ::testing::Values(
@@ -113,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                        unhex("a53d2b 50fa04 0200 fcff")},
         RecordCase{"ILS( 110.30 0 0 0 A B 0 0 0 0 0 0 0 -3 )",
                    unhex("05 00 0000 00 000000 000000 0000 0000") + text("A", 5) + text("B", 24) +
-                       unhex("000000 000000 0000 35e5")}));
+                       unhex("000000 000000 0000 35e5")}), record_name);
 
 struct OperandErrorCase {
   const char* statement;
@@ -132,6 +137,12 @@ TEST_P(RadioOperandErrors, ReportsAndStillStores) {
   EXPECT_EQ(hex(sec, 16), hex(c.expected));
 }
 
+std::string operand_error_name(const ::testing::TestParamInfo<OperandErrorCase>& info) {
+  static const char* const names[] = {"VorLastOperandMissing", "VorOperandSurplus", "VorParenthesisNotApart",
+                                      "IlsLastOperandMissing"};
+  return case_names::listed(names, info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Radio, RadioOperandErrors,
     ::testing::Values(
@@ -146,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                          unhex("04 07 0040 1f f74528 721c07 f401 00c0") + text("ABC", 5) + text("MY VOR", 24)},
         OperandErrorCase{"ILS( 110.30 0 0 0 A B 0 0 0 0 N51 E7 2 )",
                          unhex("05 00 0000 00 000000 000000 0000 0000") + text("A", 5) + text("B", 24) +
-                             unhex("a53d2b 50fa04 0200 0000")}));
+                             unhex("a53d2b 50fa04 0200 0000")}), operand_error_name);
 
 // ---- section 0 -------------------------------------------------------------
 
@@ -288,13 +299,18 @@ TEST_P(RadioLimit, TableHoldsEightHundred) {
   EXPECT_EQ(only_section_length(r), 5 + 11 + 44 * static_cast<std::size_t>(c.entries) + 1);
 }
 
+std::string limit_name(const ::testing::TestParamInfo<LimitCase>& info) {
+  static const char* const names[] = {"Vors799", "Vors800", "VorAfterFull", "IlsAfterFull"};
+  return case_names::listed(names, info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Radio, RadioLimit,
     ::testing::Values(LimitCase{799, "", 799, "Table overflow", 0, 799 * 44},
                       LimitCase{800, "", 800, "Table overflow", 0, 800 * 44},
                       LimitCase{800, vor("117.95", "LATE"), 800, "VOR -> Table overflow\a\n", 1, 801 * 44},
                       LimitCase{800, ils("117.95", "LATE") + ils("117.90", "LATE"), 800,
-                                "ILS -> Table overflow\a\n", 2, 800 * 44 + 2 * 54}));
+                                "ILS -> Table overflow\a\n", 2, 800 * 44 + 2 * 54}), limit_name);
 
 // ---- handlers on their own state --------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "common/bgl.h"
 #include "common/console.h"
 #include "support/assemble.h"
+#include "support/case_names.h"
 #include "support/record_bytes.h"
 
 namespace {
@@ -159,7 +160,9 @@ TEST_P(SynthBadGroup, RefusedWithoutTouchingTheHeader) {
   EXPECT_EQ(hex(r.bgl, 0, bgl::kHeaderSize), hex(base.bgl, 0, bgl::kHeaderSize));
 }
 
-INSTANTIATE_TEST_SUITE_P(SynthGroups, SynthBadGroup, ::testing::Values("0", "7", "-1", "263", "x"));
+std::string group_name(const ::testing::TestParamInfo<const char*>& info) { return "Group" + case_names::word(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(SynthGroups, SynthBadGroup, ::testing::Values("0", "7", "-1", "263", "x"), group_name);
 
 struct LowBitsCase {
   const char* operand;
@@ -180,13 +183,21 @@ TEST_P(SynthGroupLowBits, GroupIsTheLowEightBitsOfTheOperand) {
             "16 03 00 08 00 00 00 00 04 02 00 00 00 00 00 00 00 00 00");
 }
 
+std::string low_bits_name(const ::testing::TestParamInfo<LowBitsCase>& info) {
+  return "Operand" + case_names::word(info.param.operand);
+}
+
 INSTANTIATE_TEST_SUITE_P(SynthGroups, SynthGroupLowBits,
-                         ::testing::Values(LowBitsCase{"262", 6}, LowBitsCase{"-255", 1}));
+                         ::testing::Values(LowBitsCase{"262", 6}, LowBitsCase{"-255", 1}), low_bits_name);
 
 struct CountCase {
   int statements;
   bool overflow;
 };
+
+std::string count_name(const ::testing::TestParamInfo<CountCase>& info) {
+  return std::to_string(info.param.statements) + (info.param.overflow ? "Overflow" : "Fit");
+}
 
 class SynthEntryTable : public ::testing::TestWithParam<CountCase> {};
 
@@ -202,7 +213,8 @@ TEST_P(SynthEntryTable, HoldsEightHundredStatements) {
   for (int g = 1; g <= 6; ++g) EXPECT_NE(file_i32(r.bgl, synth_field(g)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SynthBoundaries, SynthEntryTable, ::testing::Values(CountCase{800, false}, CountCase{801, true}));
+INSTANTIATE_TEST_SUITE_P(SynthBoundaries, SynthEntryTable, ::testing::Values(CountCase{800, false}, CountCase{801, true}),
+count_name);
 
 class SynthGroupIndex : public ::testing::TestWithParam<CountCase> {};
 
@@ -221,7 +233,8 @@ TEST_P(SynthGroupIndex, GroupHoldsWhatTheIndexBufferHolds) {
   EXPECT_EQ(hex(section, index + 291 * 11, 12), "04 01 00 00 00 00 00 00 00 00 00 00");
 }
 
-INSTANTIATE_TEST_SUITE_P(SynthBoundaries, SynthGroupIndex, ::testing::Values(CountCase{292, false}, CountCase{293, true}));
+INSTANTIATE_TEST_SUITE_P(SynthBoundaries, SynthGroupIndex, ::testing::Values(CountCase{292, false}, CountCase{293, true}),
+count_name);
 
 TEST(SynthStore, BlockBeyondTheStoreIsDroppedSilently) {
   // the dropped block is not even read: its missing operands go unreported
@@ -241,7 +254,7 @@ TEST_P(SynthStoreLimit, SynthNeedsSevenBytesAfterTheListEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SynthBoundaries, SynthStoreLimit,
-                         ::testing::Values(CountCase{5998, false}, CountCase{5999, true}));
+                         ::testing::Values(CountCase{5998, false}, CountCase{5999, true}), count_name);
 
 TEST(SynthStore, FullStoreIsNeverOverrun) {
   // 4 empty entries and one with 5996 blocks fill 59999 bytes; the next
