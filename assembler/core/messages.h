@@ -19,7 +19,7 @@ inline constexpr const char kNulByteError[] = "statement holds a NUL byte";
 inline constexpr const char kLineBufferOverflowFormat[] = " -> Linebuffer (%lld) overflow, line truncated !\a";
 // The run as a whole
 inline constexpr const char kMaxUsedInputBufferFormat[] = "maxused input buffer %d\n";
-inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see README.md for the statements.\n";
+inline constexpr const char kNotice[] = " Scenery assembler for BGL files; see docs/reference.md or torvex(5) for the statements.\n";
 inline constexpr const char kUsage[] = "\n\tusage: TORVEX <input_file> <output.bgl>\n\n";
 inline constexpr const char kSourceNotFoundFormat[] = " -> %s not found";
 inline constexpr const char kOutputIsSourceFormat[] = " -> output file \"%s\" is the source file, not overwritten";
