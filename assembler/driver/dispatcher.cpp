@@ -48,9 +48,14 @@ void explain_statement(AssemblerState& s, int row, const char* statement, const 
   } else if (explain_parameter_error(s, row, ops, &message, &where)) {
     // A statement without a message is reported with this one; one with a
     // message gets it as a note at the operand.
-    s.diag.explanation = message;
-    if (!s.error_message) s.diag.error_operand = where;
-    else s.diag.explanation_operand = where;
+    // A strict finding placed at that operand already says it is malformed.
+    const bool strict_finding = s.error_message && !s.diag.messages.empty() &&
+                                s.error_message == s.diag.messages.front().c_str() && where == s.diag.error_operand;
+    if (!strict_finding) {
+      s.diag.explanation = message;
+      if (!s.error_message) s.diag.error_operand = where;
+      else s.diag.explanation_operand = where;
+    }
   }
   note_swallowed_statement(s, statement);
 }
