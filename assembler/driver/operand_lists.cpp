@@ -251,6 +251,7 @@ ExpectedOperands expected_operands(const OperandList& l, const OperandWords& w) 
     if (o.rule & kFlagsWord) {
       ++e.maximum;
       if (!is_letter(*word)) continue;
+      ++e.minimum;
       computed = computes_plane(word);
     } else if (absent(o)) {
       continue;
