@@ -91,7 +91,14 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
     handler(s, ops, arg);
     if (s.diag.strict && !reads_ahead) check_strict(s, row, ops);
   } else if (!e) {
-    if (s.diag.tracking) s.diag.explanation = unknown_statement_hint(statement);
+    if (s.diag.tracking) {
+      const char* end = text;
+      while (static_cast<unsigned char>(*end) > ' ') ++end;
+      const std::string word(text, static_cast<std::size_t>(end - text));
+      auto hint = s.diag.unknown_hints.find(word);
+      if (hint == s.diag.unknown_hints.end()) hint = s.diag.unknown_hints.emplace(word, unknown_statement_hint(text)).first;
+      s.diag.explanation = hint->second;
+    }
     if (s.diag.strict) count_unknown_statement(s);
     report_unknown_command(s, statement);
   }

@@ -310,6 +310,8 @@ std::string unknown_statement_hint(const char* statement) {
   for (int r = 0; r < kCommandRows; ++r) {
     const char* k = kCommandTable[r].keyword;
     if (!is_written_keyword(k)) continue;
+    const std::size_t length = std::strlen(k);
+    if (length + 2 < word.size() || word.size() + 2 < length) continue;  // too far apart
     const int d = edit_distance(word, k);
     if (d < best_distance) {
       best_distance = d;
