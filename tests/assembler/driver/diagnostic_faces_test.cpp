@@ -106,6 +106,14 @@ TEST(DiagnosticFaces, RunOnStatementUnresolvedLabelAndMissingFile) {
       << r.errors;
 }
 
+// The reader's error for a '(' inside an open list stands at that '(', past
+// a comment that holds one, on its continuation line; a tab is one column.
+TEST(DiagnosticFaces, NestedParenthesisIsShownWhereItOpens) {
+  const std::string source = std::string(kHeader) + "AREA( 5 N45 E5 20 )\n  DOT( 1 ; c(x\n\t (2 3 )\nENDA\n";
+  AsmResult r = run(source, {"--diagnostics=gnu"});
+  EXPECT_NE(r.errors.find("src.scn:4:3: error: ')' expected !!!\n\t (2 3 )\n\t ^\n"), std::string::npos) << r.errors;
+}
+
 // JSON lines: the keys, escaped source bytes, the summary last.
 TEST(DiagnosticFaces, JsonLinesAreAsciiWithASummary) {
   const std::string source = std::string(kHeader) + "V\xD6R( 1 \x01 )\n";
