@@ -83,8 +83,8 @@ int run_torbind(int argc_in, const char* const* argv_in, Console& out, Console& 
   s.diag.strict = diagnostics.strict;
   s.diag.err = &err;
   if (diagnostics.form != LinkForm::Classic && err.stream()) {
-    const char* no_colour = std::getenv("NO_COLOR");
-    s.diag.colour = isatty(fileno(err.stream())) == 1 && !(no_colour && no_colour[0] != '\0');
+    // NO_COLOR set, even to nothing, means no colour.
+    s.diag.colour = isatty(fileno(err.stream())) == 1 && !std::getenv("NO_COLOR");
   }
   const int code = link(s, options);
   finish_link_reports(s);
