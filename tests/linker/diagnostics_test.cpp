@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/console.h"
@@ -86,6 +87,26 @@ TEST_F(LinkDiagnosticsTest, StrictChecksFailTheRun) {
   write("short.bgl", short_file);
   ASSERT_EQ(run({"out.bgl", "a.bgl", "short.bgl"}), 0);
   ASSERT_EQ(run({"out.bgl", "a.bgl", "short.bgl", "--strict"}), 1);
+}
+
+// Under --strict a failed link (a damaged input, an input not found, which
+// the classic job ends on with the output emptied) leaves the earlier output
+// as it was and makes none where there was none; a link that succeeds
+// replaces it.
+TEST_F(LinkDiagnosticsTest, StrictFailureKeepsTheEarlierOutput) {
+  write("a.bgl", vor_file(10, 1, 2, 1));
+  write("b.bgl", vor_file(20, 1, 2, 1));
+  write("short.bgl", Bytes(40, 0));
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  const Bytes good = read("out.bgl");
+  for (const char* bad : {"short.bgl", "missing.bgl"}) {
+    ASSERT_EQ(run({"out.bgl", "b.bgl", bad, "--strict"}), 1) << bad;
+    EXPECT_EQ(read("out.bgl"), good) << bad;
+  }
+  ASSERT_EQ(run({"new.bgl", "b.bgl", "short.bgl", "--strict"}), 1);
+  EXPECT_FALSE(std::filesystem::exists("new.bgl"));
+  ASSERT_EQ(run({"out.bgl", "b.bgl", "--strict"}), 0);
+  EXPECT_NE(read("out.bgl"), good);
 }
 
 TEST_F(LinkDiagnosticsTest, UnknownFormIsRefused) {
