@@ -117,8 +117,7 @@ void finish_link_reports(LinkerState& s) {
   if (d.form == LinkForm::Json) {
     err.printf("{\"summary\":{\"errors\":%d,\"warnings\":%d}}\n", d.errors, d.warnings);
   } else {
-    err.printf("%d error%s, %d warning%s\n", d.errors, d.errors == 1 ? "" : "s", d.warnings,
-               d.warnings == 1 ? "" : "s");
+    err.printf("%d errors, %d warnings\n", d.errors, d.warnings);  // one form, "1 errors" too
   }
 }
 

@@ -101,8 +101,9 @@ void render_json(Console& out, const Diagnostic& d) {
              json_string(d.keyword).c_str());
 }
 
+// Always in the one form, "1 errors" too, so that a script reads it with one pattern.
 void render_gnu_summary(Console& out, int errors, int warnings) {
-  out.printf("%d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+  out.printf("%d errors, %d warnings\n", errors, warnings);
 }
 
 void render_json_summary(Console& out, int errors, int warnings) {

@@ -67,7 +67,7 @@ TEST(DiagnosticRecords, Summaries) {
   Console gnu, json;
   render_gnu_summary(gnu, 1, 2);
   render_json_summary(json, 3, 0);
-  EXPECT_EQ(gnu.text(), "1 error, 2 warnings\n");
+  EXPECT_EQ(gnu.text(), "1 errors, 2 warnings\n");
   EXPECT_EQ(json.text(), "{\"summary\":{\"errors\":3,\"warnings\":0}}\n");
 }
 

@@ -52,7 +52,7 @@ TEST(DiagnosticFaces, GnuPlacesEachFindingOnceAtItsOperand) {
             "src.scn:5:1: warning: unknown statement \"VOR(\"; a keyword must be followed by a blank\n"
             "VOR(114.30 )\n"
             "^\n"
-            "1 error, 2 warnings\n");
+            "1 errors, 2 warnings\n");
   EXPECT_EQ(r.console.find("unknown command"), std::string::npos);
   EXPECT_EQ(r.console.find("Parameter error"), std::string::npos);
   EXPECT_NE(r.console.find("maxused input buffer"), std::string::npos);
@@ -144,14 +144,14 @@ TEST(DiagnosticFaces, ErrorLimitEndsTheRunAsInClassicMode) {
 TEST(DiagnosticFaces, RefusedOutputSaysWhy) {
   AsmResult gnu = run_in_dir({"src.scn", "sub", "--diagnostics=gnu"}, {{"src.scn", kHeader}, {"sub/x", ""}});
   EXPECT_EQ(gnu.exit_code, 1);
-  EXPECT_EQ(gnu.errors, "src.scn: error: cannot create the output file \"sub\": Is a directory\n1 error, 0 warnings\n");
+  EXPECT_EQ(gnu.errors, "src.scn: error: cannot create the output file \"sub\": Is a directory\n1 errors, 0 warnings\n");
   AsmResult classic = run_in_dir({"src.scn", "sub"}, {{"src.scn", kHeader}, {"sub/x", ""}});
   EXPECT_NE(classic.console.find("Initialisation ERROR\n"), std::string::npos);
   EXPECT_NE(classic.console.find("Warning! No Header command in source file!"), std::string::npos);
 
   AsmResult same = run_in_dir({"src.scn", "src.scn", "--diagnostics=gnu"}, {{"src.scn", kHeader}});
   EXPECT_EQ(same.errors, "src.scn: error: the output file \"src.scn\" is the source file: not overwritten\n"
-                         "1 error, 0 warnings\n");
+                         "1 errors, 0 warnings\n");
 }
 
 // Lines that end in carriage returns alone: the classic reader still reads
