@@ -102,3 +102,92 @@ TEST(OperandLists, ParameterErrorsNameTheOperandAtFault) {
 }
 
 }  // namespace
+
+#include "common/bgl_instructions.h"
+
+namespace {
+
+// How a word is read, in the terms both tables share.
+enum class Reading { Decimal, Hexadecimal, CNotation, Real, Angle, Label, Name, Latitude, Longitude, Word };
+
+Reading reading_of(Operand k) {
+  switch (k) {
+    case Operand::Integer:
+    case Operand::Point:
+    case Operand::Type:
+    case Operand::Range: return Reading::Decimal;
+    case Operand::Hex:
+    case Operand::Variable:
+    case Operand::Colour: return Reading::Hexadecimal;
+    case Operand::CInteger: return Reading::CNotation;
+    case Operand::Real:
+    case Operand::Distance: return Reading::Real;
+    case Operand::Angle: return Reading::Angle;
+    case Operand::Label: return Reading::Label;
+    case Operand::FileName: return Reading::Name;
+    case Operand::Latitude: return Reading::Latitude;
+    case Operand::Longitude: return Reading::Longitude;
+    default: return Reading::Word;
+  }
+}
+
+Reading reading_of(bgl::Operand k) {
+  switch (k) {
+    case bgl::Operand::Dec:
+    case bgl::Operand::DecNegated:
+    case bgl::Operand::Nibble: return Reading::Decimal;
+    case bgl::Operand::Hex:
+    case bgl::Operand::Colour:
+    case bgl::Operand::Nibbles: return Reading::Hexadecimal;
+    case bgl::Operand::Int: return Reading::CNotation;
+    case bgl::Operand::Angle: return Reading::Angle;
+    case bgl::Operand::Label: return Reading::Label;
+    case bgl::Operand::Name: return Reading::Name;
+    case bgl::Operand::Latitude: return Reading::Latitude;
+    case bgl::Operand::Longitude: return Reading::Longitude;
+    case bgl::Operand::Fixed:
+    case bgl::Operand::FixedRounded:
+    case bgl::Operand::Accel:
+    case bgl::Operand::Truncated:
+    case bgl::Operand::Distance:
+    case bgl::Operand::JumpDistance:
+    case bgl::Operand::Scale:
+    case bgl::Operand::Percent: return Reading::Real;
+    default: return Reading::Word;
+  }
+}
+
+// The instruction layouts read the same operands in the same order: for a
+// fixed instruction without options the list takes the layout's source
+// fields (a colour and a nibble pair are two words), each read alike.
+TEST(OperandLists, AgreeWithTheInstructionLayouts) {
+  int compared = 0;
+  for (auto table : {bgl::visual_instructions(), bgl::dynamic_instructions()}) {
+    for (const bgl::InstructionLayout& layout : table) {
+      const OperandList* l = operand_list_for(layout.keyword);
+      if (!l || layout.shape != bgl::Shape::Fixed || l->repeat != 0) continue;
+      std::vector<Reading> fields;
+      bool options = false;
+      for (const bgl::Field& f : layout.fields) {
+        options = options || f.option;
+        if (f.kind == bgl::Operand::Literal) continue;
+        fields.push_back(reading_of(f.kind));
+        if (f.kind == bgl::Operand::Colour || f.kind == bgl::Operand::Nibbles) fields.push_back(reading_of(f.kind));
+      }
+      bool all_required = true;
+      for (int i = 0; i < l->count; ++i) all_required = all_required && l->operands[i].rule == kRequired;
+      if (options || !all_required) continue;
+      ++compared;
+      ASSERT_EQ(static_cast<std::size_t>(l->count), fields.size()) << layout.keyword;
+      for (int i = 0; i < l->count; ++i) {
+        const Reading ours = reading_of(l->operands[i].kind);
+        const Reading theirs = fields[static_cast<std::size_t>(i)];
+        if (ours == Reading::Word || theirs == Reading::Word) continue;
+        EXPECT_EQ(static_cast<int>(ours), static_cast<int>(theirs)) << layout.keyword << " operand " << i + 1;
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace
