@@ -50,16 +50,22 @@ constexpr OperandSpec kDecWords[] = {opt(O::DecWord)};
 // Points and polygons.
 constexpr OperandSpec kPoints[] = {P, I, I, I};
 constexpr OperandSpec kRefPoint[] = {{O::Type}, opt(O::Label), opt(O::Real), Lat, Lon};
-constexpr OperandSpec kVecPoints[] = {kFlags, P, opt(O::Real)};
 constexpr OperandSpec kPoly[] = {kFlags, plane(O::Integer), plane(O::Integer), plane(O::Integer), plane(O::Distance),
                                  P, P, P};
 constexpr OperandSpec kVecPoly[] = {kFlags, plane(O::Integer), plane(O::Integer), plane(O::Integer),
                                     plane(O::Integer), plane(O::Integer), plane(O::Integer), P, P, P};
 constexpr OperandSpec kTexPoly[] = {kFlags, plane(O::Integer), plane(O::Integer), plane(O::Integer),
                                     plane(O::Distance), P, I, I, P, I, I, P, I, I};
-constexpr OperandSpec kTexPolyShading[] = {kFlags, plane(O::Integer), plane(O::Integer), plane(O::Integer)};
-constexpr OperandSpec kVectorJump[] = {L, kFlags, plane(O::Integer), plane(O::Integer), plane(O::Integer),
-                                       {O::Distance, kPlane | kOptional}};
+constexpr OperandSpec kVectorJump[] = {L, kFlags, I, I, I, {O::Distance}};
+constexpr OperandSpec kGivenFlags{O::Flags};
+constexpr OperandSpec kVectorJumpPoints[] = {L, kGivenFlags, P, P, P};
+constexpr OperandSpec kVectorJumpAngles[] = {L, kGivenFlags, A, A, {O::Distance}};
+constexpr OperandSpec kShading[] = {kFlags, I, I, I};
+constexpr OperandSpec kShadingPoints[] = {kGivenFlags, P, P, P};
+constexpr OperandSpec kShadingAngles[] = {kGivenFlags, A, A, A};
+constexpr OperandSpec kVecPointsGiven[] = {kFlags, P, I, I, I, I, I, I};
+constexpr OperandSpec kVecPointsComputed[] = {kGivenFlags, P, I, I, I};
+constexpr OperandSpec kVecPointsAngles[] = {kGivenFlags, P, I, I, I, A, A};
 constexpr OperandSpec kPointItems[] = {opt(O::Point)};
 
 // Drawing.
@@ -115,9 +121,20 @@ constexpr OperandSpec kLatRef[] = {Lat};
 
 template <std::size_t N>
 constexpr OperandList list(const char* keyword, const OperandSpec (&ops)[N], int repeat = 0,
-                           unsigned char form = kPlainList) {
-  return {keyword, ops, static_cast<int>(N), repeat, form};
+                           unsigned char form = kPlainList, const OperandList* computed = nullptr,
+                           const OperandList* polar = nullptr) {
+  return {keyword, ops, static_cast<int>(N), repeat, form, computed, polar};
 }
+
+// The forms that the vector flags choose.
+constexpr OperandList kVectorJumpFromPoints = list("VECTORJUMP(", kVectorJumpPoints, 1);
+constexpr OperandList kVectorJumpFromAngles = list("VECTORJUMP(", kVectorJumpAngles);
+constexpr OperandList kShadingFromPoints = list("TEXPOLYSHADING(", kShadingPoints, 1);
+constexpr OperandList kShadingFromAngles = list("TEXPOLYSHADING(", kShadingAngles);
+constexpr OperandList kVecPointsFromPoints = list("VECPOINTS(", kVecPointsComputed, 3);
+constexpr OperandList kVecPointsFromAngles = list("VECPOINTS(", kVecPointsAngles, 5);
+constexpr OperandList kVectorPointsFromPoints = list("VECTORPOINTS(", kVecPointsComputed, 3);
+constexpr OperandList kVectorPointsFromAngles = list("VECTORPOINTS(", kVecPointsAngles, 5);
 
 constexpr unsigned char kBounds = kBoundsList | kMarksSkipped;
 
@@ -136,11 +153,12 @@ constexpr OperandList kOperandLists[] = {
     list("DBX(", kHexItems, 1), list("DBD(", kDecItems, 1), list("DWX(", kHexWords, 1),
     list("DWD(", kDecWords, 1), list("DLX(", kHexItems), list("DLD(", kDecItems), list("DBA(", kOptionalText),
 
-    list("POINTS(", kPoints, 3), list("REFPOINT(", kRefPoint, 0, kOptionsFollow), list("VECPOINTS(", kVecPoints, 1),
-    list("VECTORPOINTS(", kVecPoints, 1), list("AUTOPOINTS(", kEight), list("POLY(", kPoly, 1),
+    list("POINTS(", kPoints, 3), list("REFPOINT(", kRefPoint, 0, kOptionsFollow), list("VECPOINTS(", kVecPointsGiven, 6, kPlainList, &kVecPointsFromPoints, &kVecPointsFromAngles),
+    list("VECTORPOINTS(", kVecPointsGiven, 6, kPlainList, &kVectorPointsFromPoints, &kVectorPointsFromAngles), list("AUTOPOINTS(", kEight), list("POLY(", kPoly, 1),
     list("SHADEDPOLY(", kPoly, 1), list("TEXWINDOW(", kPoly, 1), list("VECPOLY(", kVecPoly, 1),
     list("TEXPOLY(", kTexPoly, 3), list("TEXPOLY7A(", kTexPoly, 3), list("SHADEDTEXPOLY(", kTexPoly, 3),
-    list("TEXPOLYSHADING(", kTexPolyShading), list("VECTORJUMP(", kVectorJump),
+    list("TEXPOLYSHADING(", kShading, 0, kPlainList, &kShadingFromPoints, &kShadingFromAngles),
+    list("VECTORJUMP(", kVectorJump, 0, kPlainList, &kVectorJumpFromPoints, &kVectorJumpFromAngles),
 
     list("MOVETO(", kThree), list("DRAWTO(", kThree, 3), list("MOVETOPT(", kPointItems),
     list("DRAWTOPT(", kPointItems, 1), list("DOTPT(", kPointItems, 1), list("DOT(", kThree), list("BIGDOT(", kFour),
@@ -181,7 +199,7 @@ struct RowLists {
   }
 };
 
-bool is_mark(const char* p) { return (*p == '*' || *p == '&') && static_cast<unsigned char>(p[1]) <= ' '; }
+bool is_lone(const char* p, char c) { return *p == c && static_cast<unsigned char>(p[1]) <= ' '; }
 
 bool holds_equals(const char* p) {
   for (; static_cast<unsigned char>(*p) > ' '; ++p) {
@@ -190,12 +208,25 @@ bool holds_equals(const char* p) {
   return false;
 }
 
-bool computes_plane(const char* p) {
+// What a word of vector flags asks for, as the flag reader takes it: an axis
+// letter or 'A' computes the vector from points, 'P' builds it from angles,
+// and 'M' cancels every flag of the word.
+struct VectorFlags {
+  bool computed = false;
+  bool polar = false;
+};
+
+VectorFlags read_vector_flags(const char* p) {
+  VectorFlags f;
   for (; is_letter(*p); ++p) {
-    if (*p == 'A' || *p == 'a') return true;
-    if (*p == 'M' || *p == 'm') return false;
+    switch (*p) {
+      case 'A': case 'a': case 'X': case 'x': case 'Y': case 'y': case 'Z': case 'z': f.computed = true; break;
+      case 'P': case 'p': f.polar = true; break;
+      case 'M': case 'm': return {};
+      default: break;
+    }
   }
-  return false;
+  return f;
 }
 
 }  // namespace
@@ -221,7 +252,7 @@ OperandWords split_operands(const char* ops, const OperandList& l) {
   bool counting = true;
   while (*p && !(closed && *p == ')')) {
     if (counting && (l.form & kOptionsFollow) && holds_equals(p)) counting = false;
-    if (counting && !((l.form & kMarksSkipped) && is_mark(p))) w.at.push_back(p);
+    if (counting && !((l.form & kMarksSkipped) && is_lone(p, '*'))) w.at.push_back(p);
     p = next_word(p);
   }
   if (closed && *p == ')') w.close = p;
@@ -235,6 +266,7 @@ ExpectedOperands expected_operands(const OperandList& l, const OperandWords& w) 
   ExpectedOperands e;
   const int n = static_cast<int>(w.at.size());
   bool computed = false;
+  bool same_boundary = false;  // '&' stood for the optional operands
   int k = 0;  // the word the next operand would take
   const auto absent = [&](const OperandSpec& o) { return (o.rule & kPlane) && computed; };
   const auto required_after = [&](int j) {
@@ -251,12 +283,22 @@ ExpectedOperands expected_operands(const OperandList& l, const OperandWords& w) 
     if (o.rule & kFlagsWord) {
       ++e.maximum;
       if (!is_letter(*word)) continue;
+      const VectorFlags flags = read_vector_flags(word);
+      if (flags.polar && l.when_polar) return expected_operands(*l.when_polar, w);
+      if (flags.computed && l.when_computed) return expected_operands(*l.when_computed, w);
       ++e.minimum;
-      computed = computes_plane(word);
+      computed = flags.computed;
     } else if (absent(o)) {
       continue;
     } else if (o.rule & kOptional) {
       ++e.maximum;
+      if (same_boundary) continue;
+      if ((l.form & kMarksSkipped) && is_lone(word, '&')) {
+        same_boundary = true;
+        e.kinds.push_back(Operand::Word);
+        ++k;
+        continue;
+      }
       const bool present = o.kind == Operand::Label ? *word == ':' : n - k > required_after(j);
       if (!present) continue;
     } else {

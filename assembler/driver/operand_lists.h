@@ -20,7 +20,7 @@ enum OperandRule : unsigned char {
   kRequired = 0,
   kOptional = 1,   // present when the words left outnumber the required operands (a label: when it begins with ':')
   kFlagsWord = 2,  // present when the word begins with a letter: the vector flags
-  kPlane = 4,      // absent when the vector flags compute the plane ('A')
+  kPlane = 4,      // absent when the vector flags compute the plane (an axis letter or 'A')
 };
 
 struct OperandSpec {
@@ -32,7 +32,7 @@ struct OperandSpec {
 enum ListForm : unsigned char {
   kPlainList = 0,
   kBoundsList = 1,      // the coordinates are the edges of an area, not a position
-  kMarksSkipped = 2,    // '*' (keep the order of the longitudes) and '&' (the same boundary) are not counted
+  kMarksSkipped = 2,    // '*' (keep the order of the longitudes) is not counted; '&' stands for the optional operands
   kNoParentheses = 4,   // the statement has no '(' and runs to the end of its line
   kOptionsFollow = 8,   // a word holding '=' begins options that are not counted
 };
@@ -43,6 +43,10 @@ struct OperandList {
   int count;
   int repeat;  // the last `repeat` operands may follow again any number of times
   unsigned char form;
+  // The list that stands in when the vector flags compute the vector from
+  // points (an axis letter or 'A'), or build it from angles ('P').
+  const OperandList* when_computed = nullptr;
+  const OperandList* when_polar = nullptr;
 };
 
 // The list of the command table row, or null (the row takes no operands).
