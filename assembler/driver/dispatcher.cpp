@@ -108,7 +108,17 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
     // statements' notes name.
     if (!was_in_macro && s.macro_active) s.diag.macro_caller = current_origin(s);
     if (!was_including && s.include_active) s.diag.include_caller = current_origin(s);
-    if (s.param_error && !s.diag.classic() && !reads_ahead) explain_statement(s, row, statement, ops);
+    if (s.param_error && !s.diag.classic()) {
+      if (!reads_ahead) {
+        explain_statement(s, row, statement, ops);
+      } else if (static_cast<std::size_t>(ops - statement) <= std::strlen(kept)) {
+        // The buffer now holds a later statement: the kept text is explained,
+        // and the report stays at the keyword.
+        explain_statement(s, row, kept, kept + (ops - statement));
+        s.diag.error_operand = nullptr;
+        s.diag.explanation_operand = nullptr;
+      }
+    }
   }
   report_statement_end(s, reads_ahead ? kept : statement);
   s.statement_row = -1;

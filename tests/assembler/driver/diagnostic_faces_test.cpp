@@ -114,6 +114,14 @@ TEST(DiagnosticFaces, NestedParenthesisIsShownWhereItOpens) {
   EXPECT_NE(r.errors.find("src.scn:4:3: error: ')' expected !!!\n\t (2 3 )\n\t ^\n"), std::string::npos) << r.errors;
 }
 
+// MIF( reads the statements it skips into the line buffer: its own operands
+// are still explained, from the text kept before it ran.
+TEST(DiagnosticFaces, ConditionalsAreExplainedToo) {
+  AsmResult r = run(std::string(kHeader) + "MIF( 1 7 )\nMIFEND\n", {"--diagnostics=gnu"});
+  EXPECT_NE(r.errors.find("src.scn:2:1: error: MIF( takes 1 operand; operand 2 is surplus\n"), std::string::npos)
+      << r.errors;
+}
+
 // JSON lines: the keys, escaped source bytes, the summary last.
 TEST(DiagnosticFaces, JsonLinesAreAsciiWithASummary) {
   const std::string source = std::string(kHeader) + "V\xD6R( 1 \x01 )\n";
