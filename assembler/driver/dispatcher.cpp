@@ -88,8 +88,11 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
   if (acts) {
     int arg = 0;
     CommandHandler handler = handler_for(s, *e, &arg);
+    // A statement that reads ahead is checked while the buffer still holds it.
+    if (s.diag.strict && reads_ahead) check_strict(s, row, ops);
     handler(s, ops, arg);
     if (s.diag.strict && !reads_ahead) check_strict(s, row, ops);
+    if (reads_ahead) s.diag.error_operand = nullptr;
   } else if (!e) {
     if (s.diag.tracking) {
       const char* end = text;

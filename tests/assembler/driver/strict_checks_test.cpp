@@ -54,6 +54,8 @@ TEST(StrictChecks, OperandsAtTheirLimits) {
       {"AREA( 5 N45 E5 20 )\nENDA", nullptr},
       {"AREA( 5 N55 E5 20 )\nENDA", "position outside the HEADER( bounds"},
       {"AREA( B N45 E5 20 )\nENDA", nullptr},  // the area type is hexadecimal
+      {"MIF( abc )\nMIFEND", "operand 1, a decimal number, is not a number: \"abc\""},
+      {"MIF( 1 )\nMIFEND", nullptr},
       {"MENU( Flights )\nMENUENTRY( N45 E5 abc 90 110.50 110.50 0 110.50 0 Go )",
        "operand 3, a decimal number, is not a number: \"abc\"", 3},
       {"MENU( Flights )\nMENUENTRY( N45 E5 100 90 110.50 110.50 0 110.50 0 Go )", nullptr},
