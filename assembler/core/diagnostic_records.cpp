@@ -65,7 +65,13 @@ void render_gnu(Console& out, const Diagnostic& d, bool colour) {
   out.printf("%s %s%s:%s %s\n", reset, colour ? severity_colour(d.severity) : "", severity_name(d.severity), reset,
              d.message.c_str());
   if (d.source_line.empty() || d.column <= 0 || static_cast<std::size_t>(d.column) > d.source_line.size() + 1) return;
-  out.write(d.source_line.c_str());
+  // Control bytes of the source (a bell among them) are shown as '?', one
+  // column each, so that the line neither rings nor moves the terminal.
+  std::string shown = d.source_line;
+  for (char& c : shown) {
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') c = '?';
+  }
+  out.write(shown.c_str());
   out.write("\n");
   // The caret line keeps the tabs of the source line, so it lines up however
   // wide a tab is shown.
