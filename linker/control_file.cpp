@@ -99,7 +99,8 @@ bool end_on_unreadable_input(LinkerState& s, int number) {
     return false;
   }
   BinaryFile& output = s.output().file;
-  if (output.create_output(s.output().name.c_str())) output.commit();
+  // Under the strict checks a failed run leaves the earlier output as it was.
+  if (output.create_output(s.output().name.c_str())) output.commit(!s.diag.strict);
   return false;
 }
 
@@ -118,6 +119,8 @@ bool add_file(LinkerState& s, const std::string& given) {
       report(s, LinkSeverity::Error, LinkCheck::None, {s.control_file}, msg::kControlIsDestination, s.control_file.c_str());
       return false;
     }
+    std::error_code ignored;
+    s.diag.output_created = !std::filesystem::exists(slot.name, ignored);
     if (!slot.file.open_output(slot.name.c_str())) {
       report(s, LinkSeverity::Error, LinkCheck::None, {slot.name}, msg::kCannotOpenDestination, slot.name.c_str());
       return false;

@@ -63,7 +63,9 @@ void render_link_gnu(Console& out, const LinkReport& r, bool colour) {
 }
 
 void render_link_json(Console& out, const LinkReport& r) {
-  out.printf("{\"file\":%s,\"line\":%d,\"offset\":%lld,\"severity\":\"%s\",\"message\":%s}\n",
+  // The keys of the assembler's objects (a link has no column and no
+  // keyword), with the offset in the input besides.
+  out.printf("{\"file\":%s,\"line\":%d,\"column\":0,\"offset\":%lld,\"severity\":\"%s\",\"message\":%s,\"keyword\":\"\"}\n",
              json_string(r.place.file).c_str(), r.place.line, r.place.offset, severity_name(r.severity),
              json_string(r.message).c_str());
 }
@@ -117,8 +119,7 @@ void finish_link_reports(LinkerState& s) {
   if (d.form == LinkForm::Json) {
     err.printf("{\"summary\":{\"errors\":%d,\"warnings\":%d}}\n", d.errors, d.warnings);
   } else {
-    err.printf("%d error%s, %d warning%s\n", d.errors, d.errors == 1 ? "" : "s", d.warnings,
-               d.warnings == 1 ? "" : "s");
+    err.printf("%d errors, %d warnings\n", d.errors, d.warnings);  // one form, "1 errors" too
   }
 }
 

@@ -53,6 +53,9 @@ struct LinkDiagnostics {
   int errors = 0;
   int warnings = 0;
   std::set<std::tuple<std::string, long long, int, std::string>> shown;
+  // The output did not exist before this run opened it: a strict run that
+  // fails removes it again.
+  bool output_created = false;
 };
 
 // Reports one message. The classic face prints `format` with its arguments

@@ -33,11 +33,12 @@ int link(LinkerState& s, const TorbindOptions& options) {
   if (!create_output_file(s)) return 1;
 
   // From here on the output is written beside its target and put in place
-  // when the run ends by itself, whatever it wrote.
+  // when the run ends by itself, whatever it wrote; under the strict checks
+  // only when the run succeeds, so a failed run leaves the earlier file.
   FileSlot& o = s.output();
   merge_header(s);
   if (!merge_vor_ils_section(s)) {
-    o.file.commit();
+    o.file.commit(!s.diag.strict);
     return 1;
   }
   for (int number = 1; number < bgl::kSectionCount; ++number)
@@ -46,6 +47,10 @@ int link(LinkerState& s, const TorbindOptions& options) {
   o.file.write_at(0, o.header, bgl::kHeaderSize);
   o.file.flush();
   if (!s.quiet) out.printf(msg::kMaxEntryCount, s.max_entry_count);
+  if (s.diag.strict && s.exit_code != 0) {
+    o.file.commit(false);
+    return s.exit_code;
+  }
   // A file that could not be written whole does not replace the one before.
   if (o.file.write_failed() || !o.file.commit()) {
     report(s, LinkSeverity::Error, LinkCheck::None, {o.name}, msg::kCannotWriteDestination, o.name.c_str());
@@ -83,10 +88,16 @@ int run_torbind(int argc_in, const char* const* argv_in, Console& out, Console& 
   s.diag.strict = diagnostics.strict;
   s.diag.err = &err;
   if (diagnostics.form != LinkForm::Classic && err.stream()) {
-    const char* no_colour = std::getenv("NO_COLOR");
-    s.diag.colour = isatty(fileno(err.stream())) == 1 && !(no_colour && no_colour[0] != '\0');
+    // NO_COLOR set, even to nothing, means no colour.
+    s.diag.colour = isatty(fileno(err.stream())) == 1 && !std::getenv("NO_COLOR");
   }
   const int code = link(s, options);
+  if (s.diag.strict && code != 0 && s.diag.output_created && s.file_count > 0) {
+    // The classic job opens the output when it reads its name; a failed
+    // strict run leaves no file where there was none.
+    s.output().file.close();
+    std::remove(s.output().name.c_str());
+  }
   finish_link_reports(s);
   return code;
 }

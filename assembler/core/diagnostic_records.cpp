@@ -66,7 +66,13 @@ void render_gnu(Console& out, const Diagnostic& d, bool colour) {
   out.printf("%s %s%s:%s %s\n", reset, colour ? severity_colour(d.severity) : "", severity_name(d.severity), reset,
              d.message.c_str());
   if (d.source_line.empty() || d.column <= 0 || static_cast<std::size_t>(d.column) > d.source_line.size() + 1) return;
-  out.write(d.source_line.c_str());
+  // Control bytes of the source (a bell among them) are shown as '?', one
+  // column each, so that the line neither rings nor moves the terminal.
+  std::string shown = d.source_line;
+  for (char& c : shown) {
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') c = '?';
+  }
+  out.write(shown.c_str());
   out.write("\n");
   // The caret line keeps the tabs of the source line, so it lines up however
   // wide a tab is shown.
@@ -102,8 +108,9 @@ void render_json(Console& out, const Diagnostic& d) {
              json_string(d.keyword).c_str());
 }
 
+// Always in the one form, "1 errors" too, so that a script reads it with one pattern.
 void render_gnu_summary(Console& out, int errors, int warnings) {
-  out.printf(kGnuSummaryFormat, errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+  out.printf(kGnuSummaryFormat, errors, warnings);
 }
 
 void render_json_summary(Console& out, int errors, int warnings) {

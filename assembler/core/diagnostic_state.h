@@ -59,6 +59,9 @@ struct DiagnosticsState {
   int include_caller = -1;
   int macro_caller = -1;
 
+  // The hint for an unknown statement, by its first word: found once, not in every pass.
+  std::map<std::string, std::string> unknown_hints;
+
   std::vector<StatementOrigin> origins;
   std::map<std::tuple<std::string, long, int>, int> origin_ids;
   std::set<std::tuple<int, std::string, std::string>> shown;

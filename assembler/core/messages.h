@@ -250,7 +250,7 @@ inline constexpr const char kCarriageReturnsOnly[] = "line ends are carriage ret
 inline constexpr const char kUnknownStatementStrict[] = "unknown statement";
 // The count line at the end of a run in the gnu face: errors, plural
 // ending, warnings, plural ending.
-inline constexpr const char kGnuSummaryFormat[] = "%d error%s, %d warning%s\n";
+inline constexpr const char kGnuSummaryFormat[] = "%d errors, %d warnings\n";
 // A --strict warning in the classic face.
 inline constexpr const char kStrictWarningFormat[] = "Warning! %s";
 inline constexpr const char kInMacroCalledHere[] = "in the macro file called here";
@@ -276,6 +276,20 @@ inline constexpr const char kOperandLongitude[] = "the longitude";
 inline constexpr const char kOperandFrequency[] = "the frequency";
 inline constexpr const char kOperandComFrequency[] = "the COM frequency";
 inline constexpr const char kOperandAny[] = "an operand";
+inline constexpr const char kOperandPointNumber[] = "a point number";
+inline constexpr const char kOperandLabel[] = "a label";
+inline constexpr const char kOperandFileName[] = "a file name";
+inline constexpr const char kOperandVariableNumber[] = "a variable number";
+inline constexpr const char kOperandColourNumber[] = "a colour number";
+inline constexpr const char kOperandCInteger[] = "an integer";
+inline constexpr const char kOperandHexadecimalWordOffset[] = "a hexadecimal word or offset";
+inline constexpr const char kOperandDecimalWordOffset[] = "a decimal word or offset";
+inline constexpr const char kOperandMacroParameter[] = "a macro parameter";
+inline constexpr const char kOperandOptionKeyword[] = "an option keyword";
+inline constexpr const char kOperandOptionValue[] = "the option's value";
+inline constexpr const char kOperandObjectCode[] = "an object code";
+inline constexpr const char kOperandUpDownNumber[] = "UP, DOWN or a number";
+inline constexpr const char kOperandVectorFlags[] = "the vector flags";
 // Keyword, operand count, plural ending.
 inline constexpr const char kTakesOperandsFormat[] = "%s takes %d operand%s";
 // Operand number and what it holds.

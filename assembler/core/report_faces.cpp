@@ -30,6 +30,21 @@ int keyword_index(const char* statement) {
   return static_cast<int>(p - statement);
 }
 
+// The '(' that opens inside an open list, which the reader reports as the
+// statement's error: the list opens and closes as the reader sees it.
+int nested_paren_index(const char* statement) {
+  bool open = false;
+  for (const char* p = statement; *p; ++p) {
+    if (*p == '(') {
+      if (open) return static_cast<int>(p - statement);
+      open = true;
+    } else if (*p == ')') {
+      open = false;
+    }
+  }
+  return -1;
+}
+
 std::string message_for(const AssemblerState& s, const Report& r) {
   switch (r.kind) {
     case ReportKind::StatementError: return plain_message(r.message);
@@ -138,6 +153,8 @@ void emit_located(AssemblerState& s, const Report& r) {
         std::strcmp(r.excerpt.c_str(), s.line_buffer) == 0) {
       index = static_cast<int>(g.error_operand - s.line_buffer);
     }
+    if (index < 0 && r.kind == ReportKind::StatementError && r.message == kNestedParenError)
+      index = nested_paren_index(statement);
     if (index < 0) index = keyword_index(statement);
     if (origin == current_origin(s)) {
       place(s, g.origins[static_cast<std::size_t>(origin)], index, d);

@@ -47,8 +47,9 @@ std::string physical_line(const SourceText& text, int line) {
   if (end == std::string::npos) end = text.bytes.size();
   // A carriage return ends what is shown: the line end of a CR LF file, the
   // first line of a file whose lines end in carriage returns only.
-  const std::size_t cr = text.bytes.find('\r', begin);
-  if (cr != std::string::npos && cr < end) end = cr;
+  const auto line_begin = text.bytes.begin() + static_cast<std::ptrdiff_t>(begin);
+  end = static_cast<std::size_t>(std::find(line_begin, text.bytes.begin() + static_cast<std::ptrdiff_t>(end), '\r') -
+                                 text.bytes.begin());
   return text.bytes.substr(begin, end - begin);
 }
 

@@ -54,7 +54,7 @@ DiagnosticOptions take_diagnostic_options(std::vector<const char*>& args) {
 }
 
 bool colour_wanted(int fd) {
-  const char* no_colour = std::getenv("NO_COLOR");
-  if (no_colour && no_colour[0] != '\0') return false;
+  // NO_COLOR set, even to nothing, means no colour.
+  if (std::getenv("NO_COLOR")) return false;
   return isatty(fd) == 1;
 }

@@ -48,9 +48,14 @@ void explain_statement(AssemblerState& s, int row, const char* statement, const 
   } else if (explain_parameter_error(s, row, ops, &message, &where)) {
     // A statement without a message is reported with this one; one with a
     // message gets it as a note at the operand.
-    s.diag.explanation = message;
-    if (!s.error_message) s.diag.error_operand = where;
-    else s.diag.explanation_operand = where;
+    // A strict finding placed at that operand already says it is malformed.
+    const bool strict_finding = s.error_message && !s.diag.messages.empty() &&
+                                s.error_message == s.diag.messages.front().c_str() && where == s.diag.error_operand;
+    if (!strict_finding) {
+      s.diag.explanation = message;
+      if (!s.error_message) s.diag.error_operand = where;
+      else s.diag.explanation_operand = where;
+    }
   }
   note_swallowed_statement(s, statement);
 }
@@ -83,10 +88,20 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
   if (acts) {
     int arg = 0;
     CommandHandler handler = handler_for(s, *e, &arg);
+    // A statement that reads ahead is checked while the buffer still holds it.
+    if (s.diag.strict && reads_ahead) check_strict(s, row, ops);
     handler(s, ops, arg);
     if (s.diag.strict && !reads_ahead) check_strict(s, row, ops);
+    if (reads_ahead) s.diag.error_operand = nullptr;
   } else if (!e) {
-    if (s.diag.tracking) s.diag.explanation = unknown_statement_hint(statement);
+    if (s.diag.tracking) {
+      const char* end = text;
+      while (static_cast<unsigned char>(*end) > ' ') ++end;
+      const std::string word(text, static_cast<std::size_t>(end - text));
+      auto hint = s.diag.unknown_hints.find(word);
+      if (hint == s.diag.unknown_hints.end()) hint = s.diag.unknown_hints.emplace(word, unknown_statement_hint(text)).first;
+      s.diag.explanation = hint->second;
+    }
     if (s.diag.strict) count_unknown_statement(s);
     report_unknown_command(s, statement);
   }
@@ -96,7 +111,17 @@ void dispatch_statement(AssemblerState& s, const char* statement) {
     // statements' notes name.
     if (!was_in_macro && s.macro_active) s.diag.macro_caller = current_origin(s);
     if (!was_including && s.include_active) s.diag.include_caller = current_origin(s);
-    if (s.param_error && !s.diag.classic() && !reads_ahead) explain_statement(s, row, statement, ops);
+    if (s.param_error && !s.diag.classic()) {
+      if (!reads_ahead) {
+        explain_statement(s, row, statement, ops);
+      } else if (static_cast<std::size_t>(ops - statement) <= std::strlen(kept)) {
+        // The buffer now holds a later statement: the kept text is explained,
+        // and the report stays at the keyword.
+        explain_statement(s, row, kept, kept + (ops - statement));
+        s.diag.error_operand = nullptr;
+        s.diag.explanation_operand = nullptr;
+      }
+    }
   }
   report_statement_end(s, reads_ahead ? kept : statement);
   s.statement_row = -1;

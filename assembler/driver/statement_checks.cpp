@@ -12,105 +12,10 @@
 #include "assembler/core/operands.h"
 #include "assembler/core/state.h"
 #include "assembler/driver/command_table.h"
+#include "assembler/driver/operand_lists.h"
 #include "common/bgl.h"
 
 namespace {
-
-// What an operand holds, as the record layout stores it.
-enum class Operand : unsigned char {
-  Integer, Type, Range, Real, Hex, Angle, Distance, Runway, Ident, Name, Text,
-  Latitude, Longitude, VorFrequency, IlsFrequency, NdbFrequency, ComFrequency,
-};
-
-const char* describe(Operand k) {
-  switch (k) {
-    case Operand::Integer: return kOperandInteger;
-    case Operand::Type: return kOperandType;
-    case Operand::Range: return kOperandRange;
-    case Operand::Real: return kOperandReal;
-    case Operand::Hex: return kOperandHex;
-    case Operand::Angle: return kOperandAngle;
-    case Operand::Distance: return kOperandDistance;
-    case Operand::Runway: return kOperandRunway;
-    case Operand::Ident: return kOperandIdent;
-    case Operand::Name: return kOperandName;
-    case Operand::Text: return kOperandText;
-    case Operand::Latitude: return kOperandLatitude;
-    case Operand::Longitude: return kOperandLongitude;
-    case Operand::VorFrequency:
-    case Operand::IlsFrequency:
-    case Operand::NdbFrequency: return kOperandFrequency;
-    case Operand::ComFrequency: return kOperandComFrequency;
-  }
-  return kOperandAny;
-}
-
-using O = Operand;
-constexpr Operand kVor[] = {O::VorFrequency, O::Integer, O::Hex, O::Angle, O::Ident,
-                            O::Name, O::Latitude, O::Longitude, O::Integer, O::Angle};
-constexpr Operand kIls[] = {O::IlsFrequency, O::Integer, O::Hex, O::Angle, O::Ident, O::Name, O::Latitude,
-                            O::Longitude, O::Integer, O::Angle, O::Latitude, O::Longitude, O::Integer, O::Real};
-constexpr Operand kNdb[] = {O::NdbFrequency, O::Integer, O::Ident, O::Name, O::Latitude, O::Longitude, O::Integer};
-constexpr Operand kMarker[] = {O::Latitude, O::Longitude, O::Integer};
-constexpr Operand kLandMe[] = {O::Latitude, O::Longitude, O::Distance, O::Runway, O::Latitude,
-                               O::Longitude, O::Distance, O::Runway, O::Text};
-constexpr Operand kAtis[] = {O::Integer, O::Latitude, O::Longitude, O::ComFrequency, O::Runway,
-                             O::Runway, O::Runway, O::Runway, O::Text};
-constexpr Operand kHeader[] = {O::Type, O::Latitude, O::Latitude, O::Longitude, O::Longitude};
-constexpr Operand kArea[] = {O::Type, O::Latitude, O::Longitude, O::Range};
-constexpr Operand kArea16[] = {O::Latitude, O::Latitude, O::Longitude, O::Longitude};
-constexpr Operand kLatRange[] = {O::Latitude, O::Latitude};
-
-// The operand list of a statement; a Text operand, always the last, takes
-// the rest of the list.
-struct OperandList {
-  const char* keyword;
-  const Operand* operands;
-  int count;
-  bool bounds_star;  // a '*' word may stand before the bounds (after operand 1)
-  bool bounds;       // the coordinates are the edges of an area, not a position
-};
-
-template <std::size_t N>
-constexpr OperandList list(const char* keyword, const Operand (&ops)[N], bool star = false, bool bounds = false) {
-  return {keyword, ops, static_cast<int>(N), star, bounds};
-}
-
-constexpr OperandList kOperandLists[] = {
-    list("VOR(", kVor),       list("ILS(", kIls),        list("NDB(", kNdb),
-    list("IM(", kMarker),     list("MM(", kMarker),      list("OM(", kMarker),
-    list("LANDME(", kLandMe), list("ATIS(", kAtis),      list("HEADER(", kHeader, true, true),
-    list("LATRANGE(", kLatRange, false, true), list("LAT_RANGE(", kLatRange, false, true), list("AREA(", kArea),
-    list("AREA16(", kArea16, false, true),
-};
-
-const OperandList* operand_list(int row) {
-  if (row < 0 || row >= kCommandRows) return nullptr;
-  for (const OperandList& l : kOperandLists) {
-    if (std::strcmp(l.keyword, kCommandTable[row].keyword) == 0) return &l;
-  }
-  return nullptr;
-}
-
-// The operand words of a list, up to the word that begins with ')'.
-struct Words {
-  std::vector<const char*> at;
-  const char* close = nullptr;  // the ')' word, or null when the list is not closed
-  const char* end = nullptr;    // the end of the text
-};
-
-Words split(const char* ops, const OperandList& l) {
-  Words w;
-  const char* p = skip_blanks(ops);
-  while (*p && *p != ')') {
-    if (!(l.bounds_star && w.at.size() == 1 && *p == '*')) w.at.push_back(p);
-    p = next_word(p);
-  }
-  if (*p == ')') w.close = p;
-  while (*p) ++p;
-  w.end = p;
-  return w;
-}
 
 std::string operand_word(const char* p) {
   std::string t;
@@ -184,20 +89,55 @@ Coordinate read_coordinate(const char* p, bool latitude) {
   return c;
 }
 
+bool is_hex_word(const char* p) {
+  const char* q = p;
+  while (std::isxdigit(static_cast<unsigned char>(*q))) ++q;
+  return q > p && at_word_end(q);
+}
+
+// An integer as strtol with base 0 reads it: decimal, 0x hexadecimal, 0 octal.
+bool is_c_integer(const char* p) {
+  if (*p == '+' || *p == '-') ++p;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return is_hex_word(p + 2);
+  const char* q = p;
+  while (is_digit(*q)) ++q;
+  return q > p && at_word_end(q);
+}
+
+bool is_word(const char* p, const char* word) {
+  std::size_t i = 0;
+  for (; word[i]; ++i) {
+    if (std::toupper(static_cast<unsigned char>(p[i])) != word[i]) return false;
+  }
+  return at_word_end(p + i);
+}
+
 bool well_formed(Operand k, const char* p) {
   switch (k) {
     case Operand::Integer:
+    case Operand::Point:
     case Operand::Type:
     case Operand::Range: return is_decimal(p, false) && at_word_end(p);
     case Operand::Real:
     case Operand::Angle:
     case Operand::Distance:
+    case Operand::Frequency:
     case Operand::ComFrequency: return is_decimal(p, true) && at_word_end(p);
-    case Operand::Hex: {
-      const char* q = p;
-      while (std::isxdigit(static_cast<unsigned char>(*q))) ++q;
-      return q > p && at_word_end(q);
-    }
+    case Operand::Hex:
+    case Operand::Variable:
+    case Operand::Colour: return is_hex_word(p);
+    case Operand::CInteger: return is_c_integer(p);
+    case Operand::SignedHex:
+      if (*p == '+' || *p == '-') ++p;
+      if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
+      return is_hex_word(p);
+    case Operand::HexOrSigned:
+      if (*p == '+' || *p == '-') return is_decimal(p, false) && at_word_end(p);
+      return is_hex_word(p);
+    case Operand::HexWord: return *p == ':' || *p == '$' || is_hex_word(p);
+    case Operand::DecWord: return *p == ':' || (is_decimal(p, false) && at_word_end(p));
+    case Operand::Gear: return is_word(p, "UP") || is_word(p, "DOWN") || (is_decimal(p, false) && at_word_end(p));
+    case Operand::Label: return *p == ':';
     case Operand::VorFrequency:
     case Operand::IlsFrequency:
     case Operand::NdbFrequency:
@@ -214,24 +154,51 @@ bool well_formed(Operand k, const char* p) {
     case Operand::Longitude: return read_coordinate(p, false).well_formed;
     case Operand::Ident:
     case Operand::Name:
-    case Operand::Text: return true;
+    case Operand::Text:
+    case Operand::FileName:
+    case Operand::Word:
+    case Operand::Option:
+    case Operand::OptionValue:
+    case Operand::Object:
+    case Operand::Flags: return true;
   }
   return true;
 }
 
+// The operands whose word the strict checks read as a number. A label is
+// reported by its handler.
 bool is_number_operand(Operand k) {
-  return k != Operand::Ident && k != Operand::Name && k != Operand::Text;
+  switch (k) {
+    case Operand::Ident:
+    case Operand::Name:
+    case Operand::Text:
+    case Operand::Label:
+    case Operand::FileName:
+    case Operand::Word:
+    case Operand::Option:
+    case Operand::OptionValue:
+    case Operand::Object:
+    case Operand::Flags: return false;
+    default: return true;
+  }
 }
 
-std::string takes(const OperandList& l) {
+std::string takes(const OperandList& l, const ExpectedOperands& e) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, kTakesOperandsFormat, l.keyword, l.count, l.count == 1 ? "" : "s");
+  const char* plural = e.maximum == 1 ? "" : "s";
+  if (e.maximum < 0) {
+    std::snprintf(buf, sizeof buf, "%s takes %d or more operands", l.keyword, e.minimum);
+  } else if (e.maximum > e.minimum) {
+    std::snprintf(buf, sizeof buf, "%s takes %d to %d operands", l.keyword, e.minimum, e.maximum);
+  } else {
+    std::snprintf(buf, sizeof buf, "%s takes %d operand%s", l.keyword, e.minimum, plural);
+  }
   return buf;
 }
 
-std::string operand_phrase(const OperandList& l, int i) {
+std::string operand_phrase(const ExpectedOperands& e, int i) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, kOperandPhraseFormat, i + 1, describe(l.operands[i]));
+  std::snprintf(buf, sizeof buf, "operand %d, %s,", i + 1, describe(e.kinds[static_cast<std::size_t>(i)]));
   return buf;
 }
 
@@ -343,6 +310,8 @@ std::string unknown_statement_hint(const char* statement) {
   for (int r = 0; r < kCommandRows; ++r) {
     const char* k = kCommandTable[r].keyword;
     if (!is_written_keyword(k)) continue;
+    const std::size_t length = std::strlen(k);
+    if (length + 2 < word.size() || word.size() + 2 < length) continue;  // too far apart
     const int d = edit_distance(word, k);
     if (d < best_distance) {
       best_distance = d;
@@ -361,33 +330,39 @@ bool explain_parameter_error(const AssemblerState& s, int row, const char* ops, 
   const OperandList* l = operand_list(row);
   if (!l || !ops) return false;
   (void)s;
-  const Words w = split(ops, *l);
+  const OperandWords w = split_operands(ops, *l);
+  const ExpectedOperands e = expected_operands(*l, w);
   const int n = static_cast<int>(w.at.size());
-  const bool text_last = l->operands[l->count - 1] == Operand::Text;
-  if (n < l->count) {
-    *message = takes(*l) + "; " + operand_phrase(*l, n) + kOperandMissing;
-    *where = w.close ? w.close : w.end;
-    return true;
-  }
-  if (n > l->count && !text_last) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, kOperandSurplusFormat, l->count + 1);
-    *message = takes(*l) + buf;
-    *where = w.at[static_cast<std::size_t>(l->count)];
-    return true;
-  }
-  if (!w.close) {
-    *message = takes(*l) + kListNotClosed;
-    *where = w.end;
-    return true;
-  }
-  for (int i = 0; i < l->count; ++i) {
+  const int expected = static_cast<int>(e.kinds.size());
+  const bool text_last = expected > 0 && e.kinds.back() == Operand::Text;
+  // A malformed word first: when an operand is left out, the words after it
+  // stand in the wrong places and the first that does not fit is the clue.
+  for (int i = 0; i < n && i < expected; ++i) {
+    const Operand k = e.kinds[static_cast<std::size_t>(i)];
+    if (k == Operand::Text) break;
     const char* p = w.at[static_cast<std::size_t>(i)];
-    if (!well_formed(l->operands[i], p)) {
-      *message = takes(*l) + "; " + operand_phrase(*l, i) + kOperandMalformed + (": \"" + operand_word(p) + "\"");
+    if (!well_formed(k, p)) {
+      *message = takes(*l, e) + "; " + operand_phrase(e, i) + " is malformed: \"" + operand_word(p) + "\"";
       *where = p;
       return true;
     }
+  }
+  if (n < expected) {
+    *message = takes(*l, e) + "; " + operand_phrase(e, n) + " is missing";
+    *where = w.close ? w.close : w.end;
+    return true;
+  }
+  if (n > expected && !text_last) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "; operand %d is surplus", expected + 1);
+    *message = takes(*l, e) + buf;
+    *where = w.at[static_cast<std::size_t>(expected)];
+    return true;
+  }
+  if (!w.close) {
+    *message = takes(*l, e) + "; the ')' that ends them is missing";
+    *where = w.end;
+    return true;
   }
   return false;
 }
@@ -436,14 +411,16 @@ void note_swallowed_statement(AssemblerState& s, const char* statement) {
 void check_strict(AssemblerState& s, int row, const char* ops) {
   const OperandList* l = operand_list(row);
   if (!l || !ops || !first_active_pass(s, row)) return;
-  const Words w = split(ops, *l);
-  const int n = std::min(static_cast<int>(w.at.size()), l->count);
+  const OperandWords w = split_operands(ops, *l);
+  const ExpectedOperands e = expected_operands(*l, w);
+  const int n = std::min(w.at.size(), e.kinds.size());
   const char* latitude = nullptr;
   for (int i = 0; i < n; ++i) {
-    const Operand k = l->operands[i];
+    const Operand k = e.kinds[static_cast<std::size_t>(i)];
+    if (k == Operand::Text) break;
     const char* p = w.at[static_cast<std::size_t>(i)];
     if (is_number_operand(k) && !well_formed(k, p)) {
-      strict_error(s, operand_phrase(*l, i) + kOperandNotANumber + ": \"" + operand_word(p) + "\"", p);
+      strict_error(s, operand_phrase(e, i) + " is not a number: \"" + operand_word(p) + "\"", p);
       continue;
     }
     switch (k) {
@@ -453,7 +430,7 @@ void check_strict(AssemblerState& s, int row, const char* ops) {
         break;
       case Operand::Longitude:
         check_coordinate(s, k, p);
-        if (latitude && !l->bounds) check_position(s, latitude, p);
+        if (latitude && !(l->form & kBoundsList)) check_position(s, latitude, p);
         latitude = nullptr;
         break;
       case Operand::VorFrequency:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/console.h"
@@ -20,15 +21,15 @@ TEST(LinkDiagnosticRecords, GnuAndJsonForms) {
   } cases[] = {
       {{LinkSeverity::Error, {"a.bgl", 0x1a2, 0}, "fatal error s9"},
        "a.bgl: offset 0x01A2: error: fatal error s9\n",
-       R"({"file":"a.bgl","line":0,"offset":418,"severity":"error","message":"fatal error s9"})"
+       R"({"file":"a.bgl","line":0,"column":0,"offset":418,"severity":"error","message":"fatal error s9","keyword":""})"
        "\n"},
       {{LinkSeverity::Warning, {"job.ctl", -1, 3}, "Error in control file line 3"},
        "job.ctl:3: warning: Error in control file line 3\n",
-       R"({"file":"job.ctl","line":3,"offset":-1,"severity":"warning","message":"Error in control file line 3"})"
+       R"({"file":"job.ctl","line":3,"column":0,"offset":-1,"severity":"warning","message":"Error in control file line 3","keyword":""})"
        "\n"},
       {{LinkSeverity::Error, {"", -1, 0}, "no destination file named \x01\xE9"},
        "torbind: error: no destination file named \x01\xE9\n",
-       R"({"file":"","line":0,"offset":-1,"severity":"error","message":"no destination file named \u0001\u00E9"})"
+       R"({"file":"","line":0,"column":0,"offset":-1,"severity":"error","message":"no destination file named \u0001\u00E9","keyword":""})"
        "\n"},
   };
   for (const Case& c : cases) {
@@ -57,7 +58,7 @@ TEST_F(LinkDiagnosticsTest, DamagedInputNamesFileAndOffset) {
   EXPECT_EQ(errors.substr(errors.size() - 21), "2 errors, 0 warnings\n");
 
   ASSERT_EQ(run({"out.bgl", "a.bgl", "--diagnostics=json"}), 1);
-  EXPECT_NE(errors.find(R"("file":"a.bgl","line":0,"offset":)" + std::to_string(list)), std::string::npos) << errors;
+  EXPECT_NE(errors.find(R"("file":"a.bgl","line":0,"column":0,"offset":)" + std::to_string(list)), std::string::npos) << errors;
   EXPECT_NE(errors.find(R"({"summary":{"errors":2,"warnings":0}})"), std::string::npos);
 }
 
@@ -86,6 +87,26 @@ TEST_F(LinkDiagnosticsTest, StrictChecksFailTheRun) {
   write("short.bgl", short_file);
   ASSERT_EQ(run({"out.bgl", "a.bgl", "short.bgl"}), 0);
   ASSERT_EQ(run({"out.bgl", "a.bgl", "short.bgl", "--strict"}), 1);
+}
+
+// Under --strict a failed link (a damaged input, an input not found, which
+// the classic job ends on with the output emptied) leaves the earlier output
+// as it was and makes none where there was none; a link that succeeds
+// replaces it.
+TEST_F(LinkDiagnosticsTest, StrictFailureKeepsTheEarlierOutput) {
+  write("a.bgl", vor_file(10, 1, 2, 1));
+  write("b.bgl", vor_file(20, 1, 2, 1));
+  write("short.bgl", Bytes(40, 0));
+  ASSERT_EQ(run({"out.bgl", "a.bgl"}), 0);
+  const Bytes good = read("out.bgl");
+  for (const char* bad : {"short.bgl", "missing.bgl"}) {
+    ASSERT_EQ(run({"out.bgl", "b.bgl", bad, "--strict"}), 1) << bad;
+    EXPECT_EQ(read("out.bgl"), good) << bad;
+  }
+  ASSERT_EQ(run({"new.bgl", "b.bgl", "short.bgl", "--strict"}), 1);
+  EXPECT_FALSE(std::filesystem::exists("new.bgl"));
+  ASSERT_EQ(run({"out.bgl", "b.bgl", "--strict"}), 0);
+  EXPECT_NE(read("out.bgl"), good);
 }
 
 TEST_F(LinkDiagnosticsTest, UnknownFormIsRefused) {

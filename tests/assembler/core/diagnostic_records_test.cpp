@@ -37,6 +37,11 @@ TEST(DiagnosticRecords, GnuAndJsonForms) {
        "\033[1mm.mac:2:3:\033[0m \033[1;35mwarning:\033[0m unknown\n\t\tX\n\t\t\033[1;32m^\033[0m\n",
        R"({"file":"m.mac","line":2,"column":3,"severity":"warning","message":"unknown","keyword":""})"
        "\n"},
+      // A bell or an escape of the source line is shown as '?': no ringing, no terminal codes.
+      {record("s.scn", 1, 3, Severity::Error, "m", "", "a\a\x1B[1m"), "s.scn:1:3: error: m\na??[1m\n  ^\n",
+       "\033[1ms.scn:1:3:\033[0m \033[1;31merror:\033[0m m\na??[1m\n  \033[1;32m^\033[0m\n",
+       R"({"file":"s.scn","line":1,"column":3,"severity":"error","message":"m","keyword":""})"
+       "\n"},
       // A finding of the run as a whole names the file alone and shows no line.
       {record("src.scn", 0, 0, Severity::Note, "n", "", ""), "src.scn: note: n\n",
        "\033[1msrc.scn:\033[0m \033[1;36mnote:\033[0m n\n",
@@ -67,7 +72,7 @@ TEST(DiagnosticRecords, Summaries) {
   Console gnu, json;
   render_gnu_summary(gnu, 1, 2);
   render_json_summary(json, 3, 0);
-  EXPECT_EQ(gnu.text(), "1 error, 2 warnings\n");
+  EXPECT_EQ(gnu.text(), "1 errors, 2 warnings\n");
   EXPECT_EQ(json.text(), "{\"summary\":{\"errors\":3,\"warnings\":0}}\n");
 }
 

@@ -52,7 +52,7 @@ TEST(DiagnosticFaces, GnuPlacesEachFindingOnceAtItsOperand) {
             "src.scn:5:1: warning: unknown statement \"VOR(\"; a keyword must be followed by a blank\n"
             "VOR(114.30 )\n"
             "^\n"
-            "1 error, 2 warnings\n");
+            "1 errors, 2 warnings\n");
   EXPECT_EQ(r.console.find("unknown command"), std::string::npos);
   EXPECT_EQ(r.console.find("Parameter error"), std::string::npos);
   EXPECT_NE(r.console.find("maxused input buffer"), std::string::npos);
@@ -106,6 +106,22 @@ TEST(DiagnosticFaces, RunOnStatementUnresolvedLabelAndMissingFile) {
       << r.errors;
 }
 
+// The reader's error for a '(' inside an open list stands at that '(', past
+// a comment that holds one, on its continuation line; a tab is one column.
+TEST(DiagnosticFaces, NestedParenthesisIsShownWhereItOpens) {
+  const std::string source = std::string(kHeader) + "AREA( 5 N45 E5 20 )\n  DOT( 1 ; c(x\n\t (2 3 )\nENDA\n";
+  AsmResult r = run(source, {"--diagnostics=gnu"});
+  EXPECT_NE(r.errors.find("src.scn:4:3: error: ')' expected !!!\n\t (2 3 )\n\t ^\n"), std::string::npos) << r.errors;
+}
+
+// MIF( reads the statements it skips into the line buffer: its own operands
+// are still explained, from the text kept before it ran.
+TEST(DiagnosticFaces, ConditionalsAreExplainedToo) {
+  AsmResult r = run(std::string(kHeader) + "MIF( 1 7 )\nMIFEND\n", {"--diagnostics=gnu"});
+  EXPECT_NE(r.errors.find("src.scn:2:1: error: MIF( takes 1 operand; operand 2 is surplus\n"), std::string::npos)
+      << r.errors;
+}
+
 // JSON lines: the keys, escaped source bytes, the summary last.
 TEST(DiagnosticFaces, JsonLinesAreAsciiWithASummary) {
   const std::string source = std::string(kHeader) + "V\xD6R( 1 \x01 )\n";
@@ -136,14 +152,14 @@ TEST(DiagnosticFaces, ErrorLimitEndsTheRunAsInClassicMode) {
 TEST(DiagnosticFaces, RefusedOutputSaysWhy) {
   AsmResult gnu = run_in_dir({"src.scn", "sub", "--diagnostics=gnu"}, {{"src.scn", kHeader}, {"sub/x", ""}});
   EXPECT_EQ(gnu.exit_code, 1);
-  EXPECT_EQ(gnu.errors, "src.scn: error: cannot create the output file \"sub\": Is a directory\n1 error, 0 warnings\n");
+  EXPECT_EQ(gnu.errors, "src.scn: error: cannot create the output file \"sub\": Is a directory\n1 errors, 0 warnings\n");
   AsmResult classic = run_in_dir({"src.scn", "sub"}, {{"src.scn", kHeader}, {"sub/x", ""}});
   EXPECT_NE(classic.console.find("Initialisation ERROR\n"), std::string::npos);
   EXPECT_NE(classic.console.find("Warning! No Header command in source file!"), std::string::npos);
 
   AsmResult same = run_in_dir({"src.scn", "src.scn", "--diagnostics=gnu"}, {{"src.scn", kHeader}});
   EXPECT_EQ(same.errors, "src.scn: error: the output file \"src.scn\" is the source file: not overwritten\n"
-                         "1 error, 0 warnings\n");
+                         "1 errors, 0 warnings\n");
 }
 
 // Lines that end in carriage returns alone: the classic reader still reads

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -37,11 +39,22 @@ TEST(DiagnosticOptions, ColourNeverWithNoColorOrWithoutATerminal) {
   EXPECT_FALSE(colour_wanted(fds[1]));
   close(fds[0]);
   close(fds[1]);
-  if (!isatty(2)) return;  // the rest needs a terminal
-  setenv("NO_COLOR", "1", 1);
-  EXPECT_FALSE(colour_wanted(2));
+  // A pseudo-terminal stands for the terminal.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal";
+  const int tty = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(tty, 0);
+  const char* saved = std::getenv("NO_COLOR");
+  const std::string kept = saved ? saved : "";
+  for (const char* value : {"1", ""}) {
+    setenv("NO_COLOR", value, 1);
+    EXPECT_FALSE(colour_wanted(tty)) << "NO_COLOR=\"" << value << "\"";
+  }
   unsetenv("NO_COLOR");
-  EXPECT_TRUE(colour_wanted(2));
+  EXPECT_TRUE(colour_wanted(tty));
+  if (saved) setenv("NO_COLOR", kept.c_str(), 1);
+  close(tty);
+  close(master);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ TEST(StrictChecks, OperandsAtTheirLimits) {
   struct Case {
     std::string statement;
     const char* error;  // nullptr: accepted
+    int line = 2;       // of the finding
   } cases[] = {
       {"VOR( 108.00 1 0 0 ID Nm N45 E5 100 0 )", nullptr},
       {"VOR( 107.95 1 0 0 ID Nm N45 E5 100 0 )", "VOR( frequency outside 108.00 to 117.95 MHz: \"107.95\""},
@@ -52,6 +53,13 @@ TEST(StrictChecks, OperandsAtTheirLimits) {
       {"LANDME( N45 E5 1.5 9 N45 E5 1.5 27 Tower )", nullptr},
       {"AREA( 5 N45 E5 20 )\nENDA", nullptr},
       {"AREA( 5 N55 E5 20 )\nENDA", "position outside the HEADER( bounds"},
+      {"AREA( B N45 E5 20 )\nENDA", nullptr},  // the area type is hexadecimal
+      {"MIF( abc )\nMIFEND", "operand 1, a decimal number, is not a number: \"abc\""},
+      {"MIF( 1 )\nMIFEND", nullptr},
+      {"MENU( Flights )\nMENUENTRY( N45 E5 abc 90 110.50 110.50 0 110.50 0 Go )",
+       "operand 3, a decimal number, is not a number: \"abc\"", 3},
+      {"MENU( Flights )\nMENUENTRY( N45 E5 100 90 110.50 110.50 0 110.50 0 Go )", nullptr},
+      {"AREA( 5 N45 E5 20 )\n  DOT( 1 2e 3 )\nENDA", "operand 2, a decimal integer, is not a number: \"2e\"", 3},
       {"AREA16( N55 N45 E5 E6 )\nEND16", nullptr},  // edges, not a position
       {"LANDME( N45 E5 far 9 N45 E5 1.5 27 Tower )", "operand 3, a distance, is not a number: \"far\""},
   };
@@ -63,7 +71,7 @@ TEST(StrictChecks, OperandsAtTheirLimits) {
       EXPECT_EQ(r.errors, "0 errors, 0 warnings\n") << c.statement;
     } else {
       EXPECT_EQ(r.exit_code, warning ? 0 : 1) << c.statement << "\n" << r.errors;
-      EXPECT_NE(r.errors.find("src.scn:2:"), std::string::npos) << c.statement;
+      EXPECT_NE(r.errors.find("src.scn:" + std::to_string(c.line) + ":"), std::string::npos) << c.statement;
       EXPECT_NE(r.errors.find(std::string(warning ? "warning: " : "error: ") + c.error), std::string::npos)
           << c.statement << "\n" << r.errors;
     }
