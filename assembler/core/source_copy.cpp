@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assembler/core/state.h"
+#include "common/file_kind.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ std::FILE* copy_to_temporary(std::FILE* in) {
 }
 
 // Opens a file for reading. A name that opens but cannot be read (a
-// directory) counts as not opened, so it is reported like a missing file.
+// directory) counts as not opened, so it is reported like a missing file; so
+// does a FIFO that no writer opens (errno ENXIO).
 std::FILE* open_readable(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = open_for_reading(path);
   if (!f) return nullptr;
   const int c = std::getc(f);
   if (c != EOF) {

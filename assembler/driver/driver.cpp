@@ -24,6 +24,7 @@
 #include "assembler/sections/radio_aids.h"
 #include "assembler/sections/synth.h"
 #include "assembler/sections/visual_dynamic.h"
+#include "common/file_kind.h"
 
 namespace {
 
@@ -238,8 +239,13 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
     }
     if (s.aborted) return finish_run(s, 1);
   } else if (options.has_source) {
-    if (s.diag.classic()) report_warning(s, kSourceNotFoundFormat, options.source.c_str());
-    else report_run_error(s, kCannotOpenSourceFormat, options.source.c_str(), std::strerror(open_error ? open_error : ENOENT));
+    // A FIFO that no writer opened: said so, not passed off as missing.
+    const bool no_writer = open_error == ENXIO && options.source != "-" && special_file_kind(options.source);
+    if (s.diag.classic())
+      report_warning(s, no_writer ? kSourceWithoutWriterFormat : kSourceNotFoundFormat, options.source.c_str());
+    else
+      report_run_error(s, kCannotOpenSourceFormat, options.source.c_str(),
+                       no_writer ? kNoWriterText : std::strerror(open_error ? open_error : ENOENT));
     s.diag.run_failed_before_reading = true;
   } else {
     s.out.printf("%s", kUsage);
