@@ -1,8 +1,11 @@
 #include "common/replace_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +33,53 @@ std::string follow_links(std::string path) {
     path = link[0] == '/' ? link : folder_of(path) + "/" + link;
   }
   return path;
+}
+
+// The temporary files not yet put in place, for the handler of the signals
+// that end a process: each slot holds a path of its own or null.
+constexpr int kPendingSlots = 64;
+std::atomic<char*> g_pending[kPendingSlots];
+
+extern "C" void remove_pending_and_end(int sig) {
+  for (std::atomic<char*>& slot : g_pending)
+    if (const char* path = slot.load()) unlink(path);
+  // The handler was reset on entry: the signal, raised again, ends the
+  // process as it would have without the handler once this returns.
+  raise(sig);
+}
+
+void install_signal_handlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int sig : {SIGHUP, SIGINT, SIGPIPE, SIGTERM}) {
+      struct sigaction old {};
+      if (sigaction(sig, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;
+      struct sigaction sa {};
+      sa.sa_handler = remove_pending_and_end;
+      sigemptyset(&sa.sa_mask);
+      sa.sa_flags = SA_RESETHAND;
+      sigaction(sig, &sa, nullptr);
+    }
+  });
+}
+
+// -1 when every slot is taken: that file is then only removed by its owner.
+int remember_pending(const std::string& path) {
+  install_signal_handlers();
+  char* copy = strdup(path.c_str());
+  if (!copy) return -1;
+  for (int i = 0; i < kPendingSlots; ++i) {
+    char* expected = nullptr;
+    if (g_pending[i].compare_exchange_strong(expected, copy)) return i;
+  }
+  std::free(copy);
+  return -1;
+}
+
+void forget_pending(int& slot) {
+  if (slot < 0) return;
+  std::free(g_pending[slot].exchange(nullptr));
+  slot = -1;
 }
 
 unsigned new_file_mode() {
@@ -65,6 +115,7 @@ bool ReplacingFile::open(const std::string& target) {
         unlink(templ.c_str());
       } else {
         temp_ = templ;
+        pending_slot_ = remember_pending(temp_);
         mode_ = exists ? (st.st_mode & 07777) : new_file_mode();
         keep_owner_ = exists;
         owner_ = exists ? st.st_uid : 0;
@@ -102,6 +153,7 @@ bool ReplacingFile::commit() {
   }
   file_ = nullptr;
   if (!temp_.empty()) {
+    forget_pending(pending_slot_);
     if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
       ok = false;
       error_ = std::strerror(errno);
@@ -115,6 +167,7 @@ bool ReplacingFile::commit() {
 void ReplacingFile::discard() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  forget_pending(pending_slot_);
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
 }
