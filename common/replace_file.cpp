@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kMaxLinkHops = 40;
+constexpr std::size_t kTempStemLength = 200;  // of the 255 characters a name may have
 
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -106,7 +107,9 @@ bool ReplacingFile::open(const std::string& target) {
   if (replaceable && access(folder.c_str(), W_OK) == 0) {
     const std::size_t slash = target_.find_last_of('/');
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string templ = folder + "/." + base + ".XXXXXX";
+    // Shortened where the name is near the longest the system takes, so
+    // that a long name is replaced as a short one is.
+    std::string templ = folder + "/." + base.substr(0, kTempStemLength) + ".XXXXXX";
     const int fd = mkstemp(templ.data());
     if (fd >= 0) {
       file_ = fdopen(fd, "w+b");

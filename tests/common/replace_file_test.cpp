@@ -38,21 +38,26 @@ class ReplaceFileTest : public ::testing::Test {
 };
 
 TEST_F(ReplaceFileTest, TargetChangesOnlyAtCommit) {
-  put(path("out.bgl"), "old");
-  chmod(path("out.bgl").c_str(), 0640);
-  {
-    ReplacingFile f;
-    ASSERT_TRUE(f.open(path("out.bgl")));
-    EXPECT_FALSE(f.in_place());
-    write(f, "new bytes");
-    EXPECT_EQ(get(path("out.bgl")), "old");
-    ASSERT_TRUE(f.commit()) << f.error();
+  // The longest name a folder takes too: its temporary file needs a shorter one.
+  for (const std::string& name : {std::string("out.bgl"), std::string(251, 'n') + ".bgl"}) {
+    SCOPED_TRACE(name.size());
+    put(path(name), "old");
+    chmod(path(name).c_str(), 0640);
+    {
+      ReplacingFile f;
+      ASSERT_TRUE(f.open(path(name)));
+      EXPECT_FALSE(f.in_place());
+      write(f, "new bytes");
+      EXPECT_EQ(get(path(name)), "old");
+      ASSERT_TRUE(f.commit()) << f.error();
+    }
+    EXPECT_EQ(get(path(name)), "new bytes");
+    struct stat st;
+    ASSERT_EQ(stat(path(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(), 1u);
+    fs::remove(path(name));
   }
-  EXPECT_EQ(get(path("out.bgl")), "new bytes");
-  struct stat st;
-  ASSERT_EQ(stat(path("out.bgl").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(ReplaceFileTest, UncommittedRunLeavesThePreviousFile) {
