@@ -96,13 +96,20 @@ ReplacingFile::~ReplacingFile() { discard(); }
 bool ReplacingFile::open(const std::string& target) {
   discard();
   error_.clear();
-  target_ = follow_links(target);
   struct stat st;
-  const bool exists = stat(target_.c_str(), &st) == 0;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  const bool missing = !exists && errno == ENOENT;
+  target_ = follow_links(target);
+  // A link that leads to no path of that file (/dev/stdout on a pipe, a
+  // descriptor of a deleted file) is opened by the name given, in place.
+  struct stat reached;
+  const bool same = !exists || (stat(target_.c_str(), &reached) == 0 && reached.st_dev == st.st_dev &&
+                                reached.st_ino == st.st_ino);
+  if (!same) target_ = target;
   // A file the user may not write stays refused, as a plain fopen refuses it,
   // though its folder would let a rename replace it.
   const bool replaceable =
-      exists ? S_ISREG(st.st_mode) && st.st_nlink == 1 && access(target_.c_str(), W_OK) == 0 : errno == ENOENT;
+      exists ? same && S_ISREG(st.st_mode) && st.st_nlink == 1 && access(target_.c_str(), W_OK) == 0 : missing;
   const std::string folder = folder_of(target_);
   if (replaceable && access(folder.c_str(), W_OK) == 0) {
     const std::size_t slash = target_.find_last_of('/');

@@ -116,6 +116,21 @@ TEST_F(ReplaceFileTest, FilesARenameWouldDetachAreWrittenInPlace) {
   write(null, "gone");
   EXPECT_TRUE(null.commit());
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // A pipe through its descriptor's name, as /dev/stdout in a pipeline: the
+  // link names no file to rename over.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ReplacingFile piped;
+  ASSERT_TRUE(piped.open("/dev/fd/" + std::to_string(ends[1]))) << piped.error();
+  EXPECT_TRUE(piped.in_place());
+  write(piped, "through");
+  EXPECT_TRUE(piped.commit());
+  close(ends[1]);
+  char got[16] = {};
+  EXPECT_EQ(read(ends[0], got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  close(ends[0]);
 }
 
 TEST_F(ReplaceFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
