@@ -4,7 +4,10 @@
 // rename would not keep the target's identity (a device such as /dev/null, a
 // file with several hard links, a folder the user may not write in) the
 // target itself is opened and written in place, as a plain fopen would. A
-// symbolic link is followed: the file it points to is replaced.
+// symbolic link is followed: the file it points to is replaced. A hang-up,
+// an interrupt, a broken pipe or a termination request that ends the process
+// removes the temporary files it leaves (where the program has not set its
+// own handling of that signal); only a kill leaves one behind.
 #pragma once
 
 #include <cstdio>
@@ -42,5 +45,6 @@ class ReplacingFile {
   unsigned mode_ = 0;   // permissions the committed file gets
   bool keep_owner_ = false;
   unsigned owner_ = 0, group_ = 0;
+  int pending_slot_ = -1;  // where the signal handler finds temp_
   std::string error_;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/bgl_reader.h"
+#include "dump/cli.h"
 #include "dump/decoded_file.h"
 #include "dump/html_report.h"
 
@@ -73,7 +74,7 @@ int run_pictures(const std::vector<std::string>& args, Console& /*out*/, Console
   for (const std::string& input : inputs) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!bgl::read_whole_file(input, bytes, why)) {
+    if (!read_input_file(input, bytes, why)) {
       err.printf("tordump: %s: %s\n", input.c_str(), why.c_str());
       clean = false;
       DecodedFile unreadable;

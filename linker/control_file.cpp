@@ -1,6 +1,7 @@
 #include "linker/control_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -205,9 +206,12 @@ bool read_job(LinkerState& s, int argc, const char* const* argv) {
   std::vector<std::string> lines;
   std::vector<bool> cut;
   if (argc == 2) {
-    std::FILE* f = std::fopen(argv[1], "r");
+    std::FILE* f = open_for_reading(argv[1]);
     if (!f) {
-      report(s, LinkSeverity::Error, LinkCheck::None, {argv[1]}, msg::kCannotOpenControl, argv[1]);
+      if (errno == ENXIO && special_file_kind(argv[1]))
+        report(s, LinkSeverity::Error, LinkCheck::None, {argv[1]}, msg::kControlWithoutWriter, argv[1]);
+      else
+        report(s, LinkSeverity::Error, LinkCheck::None, {argv[1]}, msg::kCannotOpenControl, argv[1]);
       return false;
     }
     s.control_file = argv[1];

@@ -14,6 +14,7 @@ inline constexpr const char* kNoWorkingBuffer = "no working buffer\n";
 inline constexpr const char* kNoFileTable = "no org puffer\n";
 inline constexpr const char* kNoEntryTable = "no link entry table\n";
 inline constexpr const char* kCannotOpenControl = "cannot open control file: %s\n";
+inline constexpr const char* kControlWithoutWriter = "control file %s is a FIFO with no writer, not read\n";
 inline constexpr const char* kControlLineError = "Error in control file line %d\n";
 inline constexpr const char* kTooManyFiles = "Too many files, \"%s\" ignored\n";
 inline constexpr const char* kCannotOpenDestination = "cannot open destination file: %s\n";

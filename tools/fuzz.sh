@@ -3,7 +3,8 @@
 # its seed corpus and then for a while with new inputs.
 #   tools/fuzz.sh            every target for 10 minutes, corpora kept in build-fuzz/corpus
 #   tools/fuzz.sh SECONDS    every target for SECONDS
-#   tools/fuzz.sh --ci       every target for 60 s with a fixed seed, in parallel (CI)
+#   tools/fuzz.sh --ci       every target for 60 s with a fixed seed, in parallel, from
+#                            the seed corpora alone (CI: the same run every time)
 # A crash stops the run with a non-zero exit code; the crashing input is
 # written into build-fuzz/artifacts/.
 set -euo pipefail
@@ -33,6 +34,7 @@ cmake --build "$dir" --target "${targets[@]}" fuzz_make_dict torvex
 # Seed corpora: the bundled and golden sources (with their include and macro
 # files), the files they assemble to, links of those files and control files.
 corpus="$dir/corpus"
+[ "$seed" != 0 ] && rm -rf "$corpus"  # a repeatable run starts from the seeds only
 seeds="$dir/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"/{fuzz_torvex,fuzz_torbind,fuzz_control,fuzz_tordump} "$dir/artifacts" "$dir/bgl"
@@ -69,6 +71,7 @@ run_target() {
   local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536
               -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1)
   [ "$t" = fuzz_torvex ] && args+=(-dict="$dir/keywords.dict")
+  [ "$t" = fuzz_control ] && args+=(-dict="$PWD/fuzz/control.dict")
   [ "$seed" != 0 ] && args+=(-seed="$seed")
   "$dir/fuzz/$t" "${args[@]}" "$corpus/$t" "$seeds/$t" > "$dir/$t.log" 2>&1
 }

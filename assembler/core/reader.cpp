@@ -289,8 +289,11 @@ const char* read_statement(AssemblerState& s) {
     s.line_number = line > kLineNumberMax ? kLineNumberMax : static_cast<int>(line);
     if (count > s.line_buffer_max) s.line_buffer_max = static_cast<int>(count);
     s.statement_plain = r.plain() && line < kLineNumberMax;
-    // A NUL would silently cut the statement short: it is reported instead.
-    if (r.holds_nul()) report_error(s, kNulByteError);
+    // A NUL would silently cut the statement short: it is reported instead,
+    // once per statement, in the first pass that reads its file (macro files
+    // are read in the area passes only).
+    const PassId first_reading = s.macro_active ? PassId::Visual : PassId::VorIls;
+    if (r.holds_nul() && s.pass_id == first_reading) report_error(s, kNulByteError);
   }
   long long end = count < kLineBufferSize ? count : kLineBufferSize - 1;
   s.line_buffer[end] = '\0';

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assembler/core/state.h"
+#include "common/file_kind.h"
 
 namespace {
 

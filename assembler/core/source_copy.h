@@ -9,7 +9,7 @@
 // source that cannot be rewound (a pipe, a terminal, /dev/stdin on a pipe)
 // is copied once, byte for byte, to an unlinked temporary file, and that
 // copy is returned; memory use does not grow with the source. Returns null
-// when the source cannot be opened or read (a directory, a missing file) or
-// the copy cannot be made. The caller closes the result; standard input
+// when the source cannot be opened or read (a directory, a missing file, a
+// FIFO that no writer opens in time: errno ENXIO) or the copy cannot be made. The caller closes the result; standard input
 // itself is never returned, so closing is always right.
 TextInput* open_source(const char* path, std::size_t block_size = kDefaultBlockSize);

@@ -40,6 +40,14 @@ void line_and_column(const SourceText& text, long offset, int* line, int* column
   *column = static_cast<int>(offset - text.line_starts[index]) + 1;
 }
 
+namespace {
+
+// The longest part of a line a report shows: a line without line feeds may
+// run to gigabytes, which no report should repeat.
+constexpr std::size_t kShownLineMax = 10240;
+
+}  // namespace
+
 std::string physical_line(const SourceText& text, int line) {
   if (line < 1 || static_cast<std::size_t>(line) > text.line_starts.size()) return "";
   const auto begin = static_cast<std::size_t>(text.line_starts[static_cast<std::size_t>(line) - 1]);
@@ -50,7 +58,7 @@ std::string physical_line(const SourceText& text, int line) {
   const auto line_begin = text.bytes.begin() + static_cast<std::ptrdiff_t>(begin);
   end = static_cast<std::size_t>(std::find(line_begin, text.bytes.begin() + static_cast<std::ptrdiff_t>(end), '\r') -
                                  text.bytes.begin());
-  return text.bytes.substr(begin, end - begin);
+  return text.bytes.substr(begin, std::min(end - begin, kShownLineMax));
 }
 
 std::vector<long> statement_offsets(const SourceText& text, long start, std::size_t count,

@@ -22,7 +22,7 @@ SourceText load_source_text(const std::string& path);
 
 // Physical line and column (both 1-based; a tab is one byte) of an offset.
 void line_and_column(const SourceText& text, long offset, int* line, int* column);
-// The physical line, without its line end.
+// The physical line, without its line end; at most its first 10240 characters.
 std::string physical_line(const SourceText& text, int line);
 
 // The parameter lengths of the macro file being read, or none outside one.

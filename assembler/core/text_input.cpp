@@ -1,5 +1,7 @@
 #include "assembler/core/text_input.h"
 
+#include "common/file_kind.h"
+
 #include <sys/stat.h>
 
 #include <new>
@@ -25,7 +27,7 @@ TextInput* wrap(std::FILE* f, std::size_t block_size) {
 }  // namespace
 
 std::FILE* open_readable_file(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = open_for_reading(path);
   if (!f) return nullptr;
   int c = std::getc(f);
   if (c != EOF) {

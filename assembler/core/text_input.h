@@ -28,7 +28,8 @@ struct TextInput {
 // that opens but cannot be read (a directory) counts as not opened, so it is
 // reported like a missing file.
 // Opens a file for reading. A name that opens but cannot be read (a
-// directory) counts as not opened, so it is reported like a missing file.
+// directory) counts as not opened, so it is reported like a missing file; so
+// does a FIFO that no writer opens (errno ENXIO).
 std::FILE* open_readable_file(const char* path);
 TextInput* open_text_input(const char* path, std::size_t block_size = kDefaultBlockSize);
 // Takes over an open stream (a test's in-memory stream, standard input).

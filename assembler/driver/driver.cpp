@@ -24,6 +24,7 @@
 #include "assembler/sections/radio_aids.h"
 #include "assembler/sections/synth.h"
 #include "assembler/sections/visual_dynamic.h"
+#include "common/file_kind.h"
 
 namespace {
 
@@ -238,8 +239,17 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
     }
     if (s.aborted) return finish_run(s, 1);
   } else if (options.has_source) {
-    if (s.diag.classic()) report_warning(s, kSourceNotFoundFormat, options.source.c_str());
-    else report_run_error(s, kCannotOpenSourceFormat, options.source.c_str(), std::strerror(open_error ? open_error : ENOENT));
+    // A FIFO that no writer opened, or a socket: said so, not passed off as
+    // a missing file.
+    const char* kind = open_error == ENXIO && options.source != "-" ? special_file_kind(options.source) : nullptr;
+    const char* why = kind && std::strcmp(kind, "a FIFO") == 0 ? kNoWriterText : kind;
+    if (!s.diag.classic())
+      report_run_error(s, kCannotOpenSourceFormat, options.source.c_str(),
+                       why ? why : std::strerror(open_error ? open_error : ENOENT));
+    else if (why)
+      report_warning(s, kSourceNotReadFormat, options.source.c_str(), why);
+    else
+      report_warning(s, kSourceNotFoundFormat, options.source.c_str());
     s.diag.run_failed_before_reading = true;
   } else {
     s.out.printf("%s", kUsage);

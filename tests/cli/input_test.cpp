@@ -3,6 +3,9 @@
 // search beside the naming file and in the -I directories.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -55,6 +58,37 @@ TEST(SourceInput, PipesAndStandardInputGiveTheBytesOfTheFile) {
       EXPECT_EQ(read_file(ref.dir + "/out.bgl"), ref.bgl);
     }
   }
+}
+
+// A FIFO that no writer opens holds no program for ever: as the source, the
+// control file or tordump's input it is refused with the reason.
+TEST(SourceInput, FifoWithoutWriterIsRefused) {
+  AsmResult ref = run_in_dir({"src.scn", "ref.bgl"}, {{"src.scn", kSource}}, "ref.bgl");
+  ASSERT_EQ(mkfifo((ref.dir + "/fifo").c_str(), 0600), 0);
+  const std::string torvex = shell_quote(TORVEX_BIN);
+  struct Case {
+    std::string command;
+    const char* message;
+  } cases[] = {
+      {torvex + " fifo out.bgl", " -> fifo is a FIFO with no writer, not read\n"},
+      {torvex + " --diagnostics=gnu fifo out.bgl", "fifo: error: cannot open the source file \"fifo\": a FIFO with no writer\n"},
+      {shell_quote(TORBIND_BIN) + " fifo", "control file fifo is a FIFO with no writer, not read\n"},
+      {shell_quote(TORDUMP_BIN) + " fifo", "tordump: fifo: is a FIFO, not read\n"},
+      {shell_quote(TORDUMP_BIN) + " --html page.html fifo", "tordump: fifo: is a FIFO, not read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string line = "cd " + shell_quote(ref.dir) + " && timeout 30 " + c.command + " 2>&1";
+    std::FILE* p = popen(line.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, p)) > 0;) text.append(chunk, n);
+    const int status = pclose(p);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << text;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
+  EXPECT_FALSE(fs::exists(ref.dir + "/out.bgl"));
 }
 
 TEST(IncludeSearch, AsNamedThenBesideTheNamingFileThenEachDirectory) {

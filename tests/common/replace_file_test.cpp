@@ -38,21 +38,26 @@ class ReplaceFileTest : public ::testing::Test {
 };
 
 TEST_F(ReplaceFileTest, TargetChangesOnlyAtCommit) {
-  put(path("out.bgl"), "old");
-  chmod(path("out.bgl").c_str(), 0640);
-  {
-    ReplacingFile f;
-    ASSERT_TRUE(f.open(path("out.bgl")));
-    EXPECT_FALSE(f.in_place());
-    write(f, "new bytes");
-    EXPECT_EQ(get(path("out.bgl")), "old");
-    ASSERT_TRUE(f.commit()) << f.error();
+  // The longest name a folder takes too: its temporary file needs a shorter one.
+  for (const std::string& name : {std::string("out.bgl"), std::string(251, 'n') + ".bgl"}) {
+    SCOPED_TRACE(name.size());
+    put(path(name), "old");
+    chmod(path(name).c_str(), 0640);
+    {
+      ReplacingFile f;
+      ASSERT_TRUE(f.open(path(name)));
+      EXPECT_FALSE(f.in_place());
+      write(f, "new bytes");
+      EXPECT_EQ(get(path(name)), "old");
+      ASSERT_TRUE(f.commit()) << f.error();
+    }
+    EXPECT_EQ(get(path(name)), "new bytes");
+    struct stat st;
+    ASSERT_EQ(stat(path(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(), 1u);
+    fs::remove(path(name));
   }
-  EXPECT_EQ(get(path("out.bgl")), "new bytes");
-  struct stat st;
-  ASSERT_EQ(stat(path("out.bgl").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(ReplaceFileTest, UncommittedRunLeavesThePreviousFile) {
@@ -111,6 +116,21 @@ TEST_F(ReplaceFileTest, FilesARenameWouldDetachAreWrittenInPlace) {
   write(null, "gone");
   EXPECT_TRUE(null.commit());
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // A pipe through its descriptor's name, as /dev/stdout in a pipeline: the
+  // link names no file to rename over.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ReplacingFile piped;
+  ASSERT_TRUE(piped.open("/dev/fd/" + std::to_string(ends[1]))) << piped.error();
+  EXPECT_TRUE(piped.in_place());
+  write(piped, "through");
+  EXPECT_TRUE(piped.commit());
+  close(ends[1]);
+  char got[16] = {};
+  EXPECT_EQ(read(ends[0], got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  close(ends[0]);
 }
 
 TEST_F(ReplaceFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {

@@ -97,6 +97,33 @@ TEST_F(SafeOutputTest, KilledRunLeavesTheGoodFile) {
   EXPECT_EQ(slurp(dir_ / "out.bgl"), good_);
 }
 
+// A broken pipe (the console piped into `head`), an interrupt or a
+// termination request ends the process as before, and its temporary file
+// goes with it.
+TEST_F(SafeOutputTest, SignalledRunLeavesNoTemporaryFile) {
+  {
+    std::ofstream src(dir_ / "noisy.scn");
+    src << "HEADER( 1 N40 N30 E9 E8 )\n";
+    for (int i = 0; i < 20000; ++i) src << "UNKNOWN" << i << "( 1 )\n";
+  }
+  for (int sig : {SIGPIPE, SIGINT, SIGTERM}) {
+    int console[2];
+    ASSERT_EQ(pipe2(console, O_CLOEXEC), 0);  // the reading end is not the program's
+    const pid_t pid = start(dir_, {TORVEX_EXE, "noisy.scn", "out.bgl"}, console[1]);
+    close(console[1]);
+    for (int i = 0; i < 1000 && hidden_files(dir_) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(hidden_files(dir_), 0);
+    if (sig == SIGPIPE) close(console[0]);  // the reader goes away, the next write breaks the pipe
+    else kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (sig != SIGPIPE) close(console[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
+    EXPECT_EQ(slurp(dir_ / "out.bgl"), good_) << sig;
+    EXPECT_EQ(hidden_files(dir_), 0) << sig;
+  }
+}
+
 // A run that fails its strict checks writes nothing; the same run without
 // them replaces the files as it always has.
 TEST_F(SafeOutputTest, StrictFailureKeepsTheGoodFiles) {

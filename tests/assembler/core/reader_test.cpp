@@ -159,6 +159,7 @@ TEST_F(ReaderTest, StatementHoldingANulByteIsOneCountedError) {
       {"DBX( 01 ; c" + nul + "\n", "DBX( 01  ", 0},               // dropped with its comment
       {"DBX( 01 )\n", "DBX( 01 )", 0},
   };
+  s.pass_id = PassId::VorIls;  // the first pass, where a NUL byte is reported
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     s.param_error = false;

@@ -178,6 +178,15 @@ TEST(DiagnosticFaces, CarriageReturnOnlyFiles) {
   EXPECT_NE(strict.errors.find("src.scn:1:1: error: line ends are carriage returns only"), std::string::npos);
 }
 
+// A line without line feeds may run to gigabytes: its report shows the
+// start of it, not all of it.
+TEST(DiagnosticFaces, OverlongLineIsShownInPart) {
+  AsmResult gnu = run(std::string(kHeader) + "DBX( " + std::string(100000, '1') + " )\n", {"--diagnostics=gnu"});
+  EXPECT_NE(gnu.errors.find("src.scn:2:1: error: the statement is longer than"), std::string::npos) << gnu.errors;
+  EXPECT_NE(gnu.errors.find("\nDBX( 111"), std::string::npos);
+  EXPECT_LT(gnu.errors.size(), 30000u);
+}
+
 TEST(DiagnosticFaces, UnknownFormIsRefused) {
   AsmResult r = run(kHeader, {"--diagnostics=xml"});
   EXPECT_EQ(r.exit_code, 1);

@@ -180,15 +180,26 @@ TEST(Driver, MoreThanThirtyErrorsAbort) {
 }  // namespace
 
 // A NUL byte no longer drops its statement silently: the statement is
-// reported with its line, once in every pass as other faulty statements are.
-TEST(Driver, StatementHoldingANulByteIsReportedInEveryPass) {
-  AsmResult r = assemble(std::string("HEADER( 1 N1 S1 E1 W1 )\n\0VOR( 1 )\nDBX( 01 \0\0 )\n", 47));
+// reported with its line and counted once, in the first pass that reads its
+// file, so that a few such statements do not end the run as too many errors.
+TEST(Driver, StatementHoldingANulByteIsReportedOnce) {
+  std::string src = std::string("HEADER( 1 N1 S1 E1 W1 )\n\0VOR( 1 )\nDBX( 01 \0\0 )\n", 47);
+  for (int i = 0; i < 8; ++i) src += std::string("\0DBX( 02 )\n", 11);
+  src += "MACRO( m.mac )\n";
+  AsmResult r = run_in_dir({"src.scn", "out.bgl"}, {{"src.scn", src}, {"m.mac", std::string("\0DBX( 03 )\n", 11)}});
   EXPECT_EQ(r.exit_code, 1);
-  const std::string first = "Parameter error in line 3\n  -> \n  -> statement holds a NUL byte\n";
-  const std::string second = "Parameter error in line 4\n  -> DBX( 01 \n  -> statement holds a NUL byte\n";
-  for (const std::string& report : {first, second}) {
+  EXPECT_EQ(r.console.find("too many errors"), std::string::npos) << r.console;
+  struct Case {
+    std::string report;
+    std::size_t times;
+  } cases[] = {
+      {"Parameter error in line 3\n  -> \n  -> statement holds a NUL byte\n", 1},
+      {"Parameter error in line 4\n  -> DBX( 01 \n  -> statement holds a NUL byte\n", 1},
+      {"  -> statement holds a NUL byte\n", 11},  // the eight more in the source and the macro file's
+  };
+  for (const Case& c : cases) {
     std::size_t count = 0;
-    for (std::size_t p = r.console.find(report); p != std::string::npos; p = r.console.find(report, p + 1)) ++count;
-    EXPECT_EQ(count, 8u) << r.console;
+    for (std::size_t p = r.console.find(c.report); p != std::string::npos; p = r.console.find(c.report, p + 1)) ++count;
+    EXPECT_EQ(count, c.times) << c.report << r.console;
   }
 }
