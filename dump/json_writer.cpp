@@ -97,7 +97,7 @@ void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
          quote(r.name) + ",\"positioned\":" + (r.positioned ? "true" : "false");
     if (r.positioned) j += ",\"lat\":" + number(r.lat) + ",\"lon\":" + number(r.lon);
     if (r.has_course) j += ",\"course\":" + number(r.course);
-    if (r.frequency) j += ",\"frequency_mhz\":" + number(r.frequency / 100.0);
+    if (r.has_frequency) j += ",\"frequency_mhz\":" + number(r.frequency / 100.0);
     j += ",\"fields\":" + fields(record_fields(r)) + "}";
     flush(j, out);
   }

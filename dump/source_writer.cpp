@@ -405,7 +405,7 @@ class SourceWriter {
     for (int index : r.layout->operands) {
       if (index == bgl::kDirectoryOperand) {
         if (r.layout == &bgl::kSynthEntryLayout) continue;
-        if (r.frequency <= 0) {
+        if (!r.has_frequency) {
           cannot(r.offset, r.kind + " whose frequency cannot be told from the index");
           return;
         }

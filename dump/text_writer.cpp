@@ -85,7 +85,7 @@ void write_text(const DecodedFile& f, const WriteOptions& o, Console& out) {
       for (const Record& r : f.records) {
         if (r.section != s.number) continue;
         out.printf("  0x%08X  %s, %u bytes", r.offset, r.kind.c_str(), r.length);
-        if (r.frequency) out.printf(", frequency %d.%02d MHz", r.frequency / 100, r.frequency % 100);
+        if (r.has_frequency) out.printf(", frequency %d.%02d MHz", r.frequency / 100, r.frequency % 100);
         out.printf("\n");
         write_fields(record_fields(r), out, "      ");
       }
