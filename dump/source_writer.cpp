@@ -110,7 +110,6 @@ class SourceWriter {
       if (!selected(o_, number)) continue;
       section(number);
     }
-    if (!latrange_after_.empty()) out_.printf("%s\n", latrange_after_.c_str());
     unsupported_sections();
     return count_;
   }
@@ -172,30 +171,43 @@ class SourceWriter {
     return "LATRANGE( " + *a + " " + *b + " )";
   }
 
-  // The band values: every band list of the assembler carries the last
-  // LATRANGE( of the source, except section 9 when its first chunk was written
-  // in the middle of the visual pass, right after the block that filled the
-  // store to 30,000 bytes.
+  // The band values: every band list carries the last LATRANGE( of its pass,
+  // except section 9 when its first chunk was written in the middle of the
+  // visual pass, right after the block that filled the store to 30,000 bytes.
+  // MIF( acts only in the visual and section 16 passes, so a LATRANGE( behind
+  // MIF( 0 ) serves the other passes alone.
+  using Range = std::pair<std::int16_t, std::int16_t>;
+
   void latrange() {
-    std::optional<std::pair<std::int16_t, std::int16_t>> common, visual;
+    std::optional<Range> ranges[bgl::kSectionCount];
     for (const Section& s : f_.sections) {
-      bool differs = false;
       for (const DirectoryEntry& d : s.directory) {
         if (d.kind != "BAND" || d.fields.size() < 3) continue;
-        auto v = std::make_pair(static_cast<std::int16_t>(std::stoi(d.fields[1].value)),
-                                static_cast<std::int16_t>(std::stoi(d.fields[2].value)));
-        auto& slot = s.number == 9 ? visual : common;
-        if (!slot) slot = v;
-        else if (*slot != v && !differs) {
-          differs = true;
+        const Range v(static_cast<std::int16_t>(std::stoi(d.fields[1].value)),
+                      static_cast<std::int16_t>(std::stoi(d.fields[2].value)));
+        auto& slot = ranges[s.number];
+        if (!slot) {
+          slot = v;
+        } else if (*slot != v) {
           cannot(d.offset, fmt("section %d: band entries of latitude ranges other than the first; one LATRANGE( "
                                "serves them all", s.number));
+          break;
         }
       }
     }
-    if (!common) common = visual;
-    if (!common) return;
-    if (visual && *visual != *common) {
+    std::optional<Range> other;  // the passes in which MIF( does not act
+    for (int n = 0; n < bgl::kSectionCount; ++n) {
+      if (n == 9 || n == 16 || !ranges[n]) continue;
+      if (!other) other = ranges[n];
+      else if (*other != *ranges[n])
+        cannot(f_.header.section_offsets[n], fmt("latitude range of section %d that differs from the other sections", n));
+    }
+    const std::optional<Range> visual = ranges[9];
+    const std::optional<Range> mif = ranges[16] ? ranges[16] : visual;
+    if (!other) other = mif;
+    if (!other) return;
+    std::string last = range_statements(*mif, *other);
+    if (visual && *visual != *mif) {
       // the block after which the first chunk of section 9 was written
       std::uint64_t total = 0;
       for (const AreaBlock& b : f_.blocks) {
@@ -209,16 +221,35 @@ class SourceWriter {
       if (!chunk_block_) {
         cannot(f_.header.section_offsets[9], "latitude range of section 9 that differs from the other sections");
       } else {
-        emit_latrange(*visual, "");
-        auto t = latrange_text(common->first, common->second);
-        if (t) latrange_after_block_ = *t;
+        emit_latrange(*visual);
+        latrange_after_block_ = last;
         return;
       }
     }
-    if (common->first || common->second) emit_latrange(*common, "");
+    if (mif->first || mif->second || other->first || other->second) out_.printf("%s", last.c_str());
   }
 
-  void emit_latrange(std::pair<std::int16_t, std::int16_t> v, const char*) {
+  // The statements that leave `mif` in the visual and section 16 passes and
+  // `other` in the rest, one per line.
+  std::string range_statements(Range mif, Range other) {
+    std::string text;
+    auto add = [&](Range v) {
+      auto t = latrange_text(v.first, v.second);
+      if (!t) {
+        cannot(0, "latitude range that LATRANGE( cannot write");
+        return false;
+      }
+      text += *t + "\n";
+      return true;
+    };
+    if (!add(mif) || mif == other) return text;
+    text += "MIF( 0 )\n";
+    if (add(other)) text += "MIFEND\n";
+    else text.clear();
+    return text;
+  }
+
+  void emit_latrange(Range v) {
     auto t = latrange_text(v.first, v.second);
     if (!t) {
       cannot(0, "latitude range that LATRANGE( cannot write");
@@ -287,8 +318,7 @@ class SourceWriter {
       }
       out_.printf("%s\n", line.statement.c_str());
     }
-    if (b.section == 9 && chunk_block_ && b.offset == chunk_block_ && !latrange_after_block_.empty())
-      out_.printf("%s\n", latrange_after_block_.c_str());
+    if (b.section == 9 && chunk_block_ && b.offset == chunk_block_) out_.printf("%s", latrange_after_block_.c_str());
   }
 
   std::optional<std::string> operand(const Record& r, const bgl::FieldSpec& f, std::string& why) {
@@ -432,7 +462,6 @@ class SourceWriter {
   int menu_groups_ = 0;
   std::uint32_t chunk_block_ = 0;
   std::string latrange_after_block_;
-  std::string latrange_after_;
 };
 
 }  // namespace
