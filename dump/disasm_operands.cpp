@@ -39,9 +39,10 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 // A character that a source word can carry through the reader: above a
 // blank, below 0x7F, and none of the characters that open or close a
-// statement, start a comment or a macro parameter.
+// statement or start a comment ('%' is itself outside a macro file, and a
+// source form is read as the main file).
 bool word_character(std::uint8_t c) {
-  return c > 0x20 && c < 0x7F && c != '(' && c != ')' && c != ';' && c != '%';
+  return c > 0x20 && c < 0x7F && c != '(' && c != ')' && c != ';';
 }
 
 // The source word of an 8.3 name field: the name characters up to the

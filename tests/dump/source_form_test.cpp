@@ -35,6 +35,26 @@ TEST(SourceForm, RecordsRoundTrip) {
   for (const char* src : kSources) expect_round_trip(assemble(src).bgl, src);
 }
 
+// What statements outside their rules still write: a MENU( without entries
+// (its group before the trailer, no section offset), a station on frequency
+// 0, LATRANGE( behind MIF( 0 ) (read in the visual and section 16 passes
+// only), a visual block of type 0 where the list's end would stand, a file
+// name holding '%'.
+TEST(SourceForm, FilesOfFaultyStatementsRoundTrip) {
+  const char* const kSources[] = {
+      "HEADER( 1 N1 S1 E1 W1 )\nMENU( Alone )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nVOR( 113.50 1 1F 0 TVX My_VOR N47 E8 400 2 )\nMENU( A_group )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nVOR( 0.00 1 1F 0 ZRO Zero N47 E8 400 2 )\nILS( 0.00 1 1F 90 IZR Zero N1 E1 1 2 N1 E1 0 3 )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nLATRANGE( N10 N20 )\nOM( N47:30 E8:42 1400 )\nNDB( 385 1 TV Tvx N47 E8 150 )\n"
+      "AREA( 5 N47:30 E8:33 40 )\nRETURN\nENDA\nMIF( 0 )\nLATRANGE( N40 N50 )\nMIFEND\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nAREA( 0 N47:30 E8:33 40 )\nRETURN\nENDA\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nAREA( 5 N47:30 E8:33 40 )\nRETURN\nENDA\nAREA( 0 N1 E1 0 )\nENDA\n"
+      "AREA( 0 N1 E1 2 )\nRETURN\nENDA\nMENU( Last )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nAREA( 5 N47:30 E8:33 40 )\nBITMAP( %1 201 )\nRETURN\nENDA\n",
+  };
+  for (const char* src : kSources) expect_round_trip(assemble(src).bgl, src);
+}
+
 // Section 9 is written in chunks: its band entry carries the LATRANGE( in
 // force when the store first held 30,000 bytes, the other sections the last
 // one of the source.
