@@ -98,8 +98,11 @@ bool runway_in_range(std::uint8_t b) {
 }
 
 std::string label_name(std::uint32_t offset) {
-  char name[16];
-  std::snprintf(name, sizeof name, "L%04X", static_cast<unsigned>(offset));
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  int digits = 4;
+  while (digits < 8 && (offset >> (4 * digits)) != 0) ++digits;
+  std::string name(static_cast<std::size_t>(digits) + 1, 'L');
+  for (int i = digits; i >= 1; --i, offset >>= 4) name[static_cast<std::size_t>(i)] = kDigits[offset & 0x0F];
   return name;
 }
 

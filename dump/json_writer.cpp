@@ -1,6 +1,7 @@
 // The JSON form: one document, schema in docs/tordump.md. Text from the file
 // is escaped: control bytes and bytes of 0x80 and above as \u00XX.
 #include <cstdio>
+#include <vector>
 
 #include "dump/writers.h"
 
@@ -102,30 +103,34 @@ void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
     flush(j, out);
   }
   j += "],\"blocks\":[";
-  first = true;
-  for (const AreaBlock& b : f.blocks) {
-    if (o.headers_only || !selected(o, b.section)) continue;
-    if (!first) j += ",";
-    first = false;
-    j += "{\"section\":" + std::to_string(b.section) + ",\"kind\":\"" + area_kind(b.kind) + "\",\"offset\":" +
+  out.write(j.data(), j.size());
+  j.clear();
+  std::vector<const AreaBlock*> blocks;
+  for (const AreaBlock& b : f.blocks)
+    if (!o.headers_only && selected(o, b.section)) blocks.push_back(&b);
+  write_in_order(blocks.size(), [&](std::size_t n, Console& sink) {
+    const AreaBlock& b = *blocks[n];
+    std::string k = n ? "," : "";
+    k += "{\"section\":" + std::to_string(b.section) + ",\"kind\":\"" + area_kind(b.kind) + "\",\"offset\":" +
          std::to_string(b.offset) + ",\"length\":" + std::to_string(b.bytes.size());
     if (b.has_reference)
-      j += ",\"lat\":" + number(b.lat) + ",\"lon\":" + number(b.lon) + ",\"range\":" + std::to_string(b.range);
+      k += ",\"lat\":" + number(b.lat) + ",\"lon\":" + number(b.lon) + ",\"range\":" + std::to_string(b.range);
     if (b.has_rectangle)
-      j += ",\"north\":" + number(b.north) + ",\"south\":" + number(b.south) + ",\"east\":" + number(b.east) +
+      k += ",\"north\":" + number(b.north) + ",\"south\":" + number(b.south) + ",\"east\":" + number(b.east) +
            ",\"west\":" + number(b.west);
-    j += ",\"fields\":" + fields(block_fields(b)) + ",\"lines\":[";
+    k += ",\"fields\":" + fields(block_fields(b)) + ",\"lines\":[";
     const BlockDisassembly d = block_disassembly(b);
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
       const DisasmLine& l = d.lines[i];
-      if (i) j += ",";
-      j += "{\"offset\":" + std::to_string(l.offset) + ",\"length\":" + std::to_string(l.length) + ",\"label\":" +
+      if (i) k += ",";
+      k += "{\"offset\":" + std::to_string(l.offset) + ",\"length\":" + std::to_string(l.length) + ",\"label\":" +
            quote(l.label) + ",\"statement\":" + quote(l.statement) + ",\"comment\":" + quote(l.comment) +
            ",\"raw\":" + (l.raw ? "true" : "false") + "}";
-      flush(j, out);
+      flush(k, sink);
     }
-    j += "]}";
-  }
+    k += "]}";
+    sink.write(k.data(), k.size());
+  }, [&](std::size_t n) { return blocks[n]->bytes.size(); }, out);
   j += "],\"problems\":[";
   for (std::size_t i = 0; i < f.problems.size(); ++i) {
     if (i) j += ",";

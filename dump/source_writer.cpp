@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "common/bgl.h"
 #include "common/bgl_units.h"
@@ -286,10 +287,23 @@ class SourceWriter {
     if (number != 0)
       std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return items[a].first < items[b].first; });
     out_.printf("\n; section %d: %s\n", number, bgl::kSections[number].name);
+    // Runs of blocks are written several at a time.
+    std::vector<const AreaBlock*> run;
+    auto write_run = [&] {
+      write_in_order(
+          run.size(), [&](std::size_t k, Console& sink) { block(*run[k], sink); },
+          [&](std::size_t k) { return run[k]->bytes.size(); }, out_);
+      run.clear();
+    };
     for (std::size_t i : order) {
-      if (i < records) record(*static_cast<const Record*>(items[i].second));
-      else block(*static_cast<const AreaBlock*>(items[i].second));
+      if (i >= records) {
+        run.push_back(static_cast<const AreaBlock*>(items[i].second));
+        continue;
+      }
+      write_run();
+      record(*static_cast<const Record*>(items[i].second));
     }
+    write_run();
   }
 
   // Each index entry in index order, followed by its blocks.
@@ -308,17 +322,20 @@ class SourceWriter {
     }
   }
 
-  void block(const AreaBlock& b) {
+  // Reads nothing but the block and what run() set before the sections.
+  void block(const AreaBlock& b, Console& out) const {
     const BlockDisassembly d = block_disassembly(b);
+    std::string text;
     for (const DisasmLine& line : d.lines) {
-      if (!line.comment.empty()) out_.printf("%s\n", comment(line.comment).c_str());
+      if (!line.comment.empty()) text += comment(line.comment) + "\n";
       if (!line.label.empty()) {
-        out_.printf(":%s\n", line.label.c_str());
+        text += ":" + line.label + "\n";
         continue;
       }
-      out_.printf("%s\n", line.statement.c_str());
+      text += line.statement + "\n";
     }
-    if (b.section == 9 && chunk_block_ && b.offset == chunk_block_) out_.printf("%s", latrange_after_block_.c_str());
+    if (b.section == 9 && chunk_block_ && b.offset == chunk_block_) text += latrange_after_block_;
+    out.write(text.data(), text.size());
   }
 
   std::optional<std::string> operand(const Record& r, const bgl::FieldSpec& f, std::string& why) {

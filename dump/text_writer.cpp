@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/bgl.h"
 #include "dump/writers.h"
@@ -21,6 +23,28 @@ std::string printable(const std::string& text) {
   return out;
 }
 
+void write_in_order(std::size_t n, const std::function<void(std::size_t, Console&)>& write,
+                    const std::function<std::size_t(std::size_t)>& bytes_of, Console& out) {
+  // A batch holds at most this many items or bytes of input, which bounds the
+  // text held at a time.
+  constexpr std::size_t kBatchItems = 1024;
+  constexpr std::size_t kBatchBytes = 1 << 20;
+  std::vector<std::string> texts;
+  for (std::size_t first = 0; first < n;) {
+    std::size_t count = 0;
+    for (std::size_t bytes = 0; first + count < n && count < kBatchItems && bytes < kBatchBytes; ++count)
+      bytes += bytes_of(first + count);
+    texts.assign(count, std::string());
+    for_each_in_parallel(count, [&](std::size_t i) {
+      Console sink;
+      write(first + i, sink);
+      texts[i] = sink.text();
+    });
+    for (const std::string& t : texts) out.write(t.data(), t.size());
+    first += count;
+  }
+}
+
 namespace {
 
 void write_fields(const std::vector<Field>& fields, Console& out, const char* indent) {
@@ -41,11 +65,12 @@ void write_block(const AreaBlock& b, Console& out) {
       continue;
     }
     // the bytes in hex, at most 10 a line; longer runs continue below
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
-    char buf[4];
     for (std::uint32_t i = 0; i < line.length && line.offset + i < b.bytes.size(); ++i) {
-      std::snprintf(buf, sizeof buf, "%02X ", b.bytes[line.offset + i]);
-      hex += buf;
+      const std::uint8_t byte = b.bytes[line.offset + i];
+      const char text[3] = {kDigits[byte >> 4], kDigits[byte & 0x0F], ' '};
+      hex.append(text, 3);
     }
     std::string first = hex.substr(0, 30);
     out.printf("      %04X  %-30s  %s%s%s\n", line.offset, first.c_str(), line.statement.c_str(),
@@ -89,8 +114,12 @@ void write_text(const DecodedFile& f, const WriteOptions& o, Console& out) {
         out.printf("\n");
         write_fields(record_fields(r), out, "      ");
       }
+      std::vector<const AreaBlock*> blocks;
       for (const AreaBlock& b : f.blocks)
-        if (b.section == s.number) write_block(b, out);
+        if (b.section == s.number) blocks.push_back(&b);
+      write_in_order(
+          blocks.size(), [&](std::size_t i, Console& sink) { write_block(*blocks[i], sink); },
+          [&](std::size_t i) { return blocks[i]->bytes.size(); }, out);
     }
   }
   if (!f.problems.empty()) {
