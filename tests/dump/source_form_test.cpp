@@ -55,6 +55,34 @@ TEST(SourceForm, FilesOfFaultyStatementsRoundTrip) {
   for (const char* src : kSources) expect_round_trip(assemble(src).bgl, src);
 }
 
+// Blocks are disassembled several at a time; the errors they are counted
+// still add up over the file in order. Every 97th of 3000 blocks holds raw
+// words that read as a polygon of undefined points (four errors as POLY(),
+// the first few become statements, the rest stay raw, and the run stays
+// within the assembler's limit.
+TEST(SourceForm, ErrorsOfManyBlocksAddUpInFileOrder) {
+  std::string src = "HEADER( 1 N48 N47 E9 E8 )\nLATRANGE( N47 N48 )\n";
+  for (int i = 0; i < 3000; ++i) {
+    src += "AREA( 5 N47:30 E8:33 40 )\n";
+    if (i % 97 == 5) src += "DWX( 3E 3 0 0 0 0 0 0 1 2 )\n";
+    src += "JUMP( :e" + std::to_string(i) + " )\nDBX( 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 )\n:e" + std::to_string(i) + "\nRETURN\nENDA\n";
+  }
+  const AsmResult a = assemble(src);
+  ASSERT_EQ(a.exit_code, 0) << a.console.substr(0, 2000);
+  // Compared whole, without a diff: the texts are large.
+  std::string texts[2];
+  for (bool keep : {false, true}) {
+    Console out, notes;
+    tordump::DecodeOptions o;
+    o.keep_decoded = keep;
+    EXPECT_EQ(tordump::write_source(tordump::decode_bgl(a.bgl, "in.bgl", o), {}, out, notes), 0) << notes.text();
+    texts[keep] = out.text();
+  }
+  EXPECT_TRUE(texts[0] == texts[1]) << "the decoded model and the lazy decoding give different sources";
+  const AsmResult again = assemble(texts[0]);
+  EXPECT_TRUE(again.bgl == a.bgl) << "the source form does not reassemble:\n" << again.console.substr(0, 2000);
+}
+
 // Section 9 is written in chunks: its band entry carries the LATRANGE( in
 // force when the store first held 30,000 bytes, the other sections the last
 // one of the source.
