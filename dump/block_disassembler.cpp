@@ -132,6 +132,7 @@ class Decoder {
 
   void run() {
     at_ = header_;
+    pieces.reserve((size_ - std::min(size_, header_)) / 4 + 2);
     while (at_ < size_) step();
   }
 

@@ -157,8 +157,15 @@ bool OperandWriter::fail(std::string why) {
 std::string OperandWriter::statement(const char* keyword) const {
   std::string s = keyword;
   if (s.back() != '(') return s;
-  for (const std::string& o : operands_) s += " " + o;
-  return s + " )";
+  std::size_t length = s.size() + 2;
+  for (const std::string& o : operands_) length += o.size() + 1;
+  s.reserve(length);
+  for (const std::string& o : operands_) {
+    s += ' ';
+    s += o;
+  }
+  s += " )";
+  return s;
 }
 
 std::optional<std::string> OperandWriter::operand_text(const Field& f, const std::uint8_t* p, std::uint32_t v) {

@@ -10,7 +10,9 @@ namespace tordump {
 namespace {
 
 std::string quote(const std::string& text) {
-  std::string out = "\"";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
   char buf[8];
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
@@ -23,7 +25,8 @@ std::string quote(const std::string& text) {
       out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 std::string number(double v) {
@@ -122,10 +125,18 @@ void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
     const BlockDisassembly d = block_disassembly(b);
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
       const DisasmLine& l = d.lines[i];
-      if (i) k += ",";
-      k += "{\"offset\":" + std::to_string(l.offset) + ",\"length\":" + std::to_string(l.length) + ",\"label\":" +
-           quote(l.label) + ",\"statement\":" + quote(l.statement) + ",\"comment\":" + quote(l.comment) +
-           ",\"raw\":" + (l.raw ? "true" : "false") + "}";
+      if (i) k += ',';
+      k += "{\"offset\":";
+      k += std::to_string(l.offset);
+      k += ",\"length\":";
+      k += std::to_string(l.length);
+      k += ",\"label\":";
+      k += quote(l.label);
+      k += ",\"statement\":";
+      k += quote(l.statement);
+      k += ",\"comment\":";
+      k += quote(l.comment);
+      k += l.raw ? ",\"raw\":true}" : ",\"raw\":false}";
       flush(k, sink);
     }
     k += "]}";

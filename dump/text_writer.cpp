@@ -54,30 +54,55 @@ void write_fields(const std::vector<Field>& fields, Console& out, const char* in
   }
 }
 
+// "%04X" of an offset.
+void append_offset(std::string& out, std::uint32_t v) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  int digits = 4;
+  while (digits < 8 && (v >> (4 * digits)) != 0) ++digits;
+  for (int i = digits - 1; i >= 0; --i) out += kDigits[(v >> (4 * i)) & 0x0F];
+}
+
 void write_block(const AreaBlock& b, Console& out) {
   static const char* const kKinds[] = {"visual area", "area-16 block", "dynamic area"};
   out.printf("  0x%08X  %s, %zu bytes\n", b.offset, kKinds[static_cast<int>(b.kind)], b.bytes.size());
   write_fields(block_fields(b), out, "      ");
   const BlockDisassembly d = block_disassembly(b);
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  constexpr std::size_t kHexColumn = 30;  // ten bytes a line; longer runs continue below
+  std::string text;
+  std::string hex;
   for (const DisasmLine& line : d.lines) {
+    text += "      ";
+    append_offset(text, line.offset);
     if (!line.label.empty()) {
-      out.printf("      %04X                          :%s\n", line.offset, line.label.c_str());
+      text += "                          :";
+      text += line.label;
+      text += '\n';
       continue;
     }
-    // the bytes in hex, at most 10 a line; longer runs continue below
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
+    hex.clear();
     for (std::uint32_t i = 0; i < line.length && line.offset + i < b.bytes.size(); ++i) {
       const std::uint8_t byte = b.bytes[line.offset + i];
-      const char text[3] = {kDigits[byte >> 4], kDigits[byte & 0x0F], ' '};
-      hex.append(text, 3);
+      const char digits[3] = {kDigits[byte >> 4], kDigits[byte & 0x0F], ' '};
+      hex.append(digits, 3);
     }
-    std::string first = hex.substr(0, 30);
-    out.printf("      %04X  %-30s  %s%s%s\n", line.offset, first.c_str(), line.statement.c_str(),
-               line.comment.empty() ? "" : "  ; ", line.comment.c_str());
-    for (std::size_t at = 30; at < hex.size(); at += 30)
-      out.printf("            %s\n", hex.substr(at, 30).c_str());
+    text += "  ";
+    const std::size_t first = std::min(hex.size(), kHexColumn);
+    text.append(hex, 0, first);
+    text.append(kHexColumn - first + 2, ' ');
+    text += line.statement;
+    if (!line.comment.empty()) {
+      text += "  ; ";
+      text += line.comment;
+    }
+    text += '\n';
+    for (std::size_t at = kHexColumn; at < hex.size(); at += kHexColumn) {
+      text += "            ";
+      text.append(hex, at, kHexColumn);
+      text += '\n';
+    }
   }
+  out.write(text.data(), text.size());
 }
 
 }  // namespace
