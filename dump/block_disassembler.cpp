@@ -276,7 +276,8 @@ class Decoder {
     at_ = pos + length;
 
     const std::span<const std::uint8_t> ins = block_.subspan(pos, length);
-    OperandWriter w(ins, pos, header_, size_);
+    OperandWriter& w = writer_;
+    w.reset(ins, pos);
     w.cover(0, opcode_size_);
     bool ok = true;
     for (const Field& f : row->fields) ok = ok && w.add(f, 0);
@@ -314,7 +315,7 @@ class Decoder {
     p.offset = pos;
     p.length = length;
     p.statement = std::move(statement);
-    p.targets = std::move(w.targets());
+    p.targets = w.targets();
     p.layout = row;
     pieces.push_back(std::move(p));
   }
@@ -330,6 +331,7 @@ class Decoder {
   int references_ = 0;
   int budget_ = kAssemblerErrorLimit;
   int next_point_ = 0;  // as the assembler's next point index
+  OperandWriter writer_{{}, 0, header_, size_};  // one for every instruction, its buffers kept
   std::vector<std::int32_t> bounds_;
 };
 
