@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <optional>
-#include <set>
+#include <thread>
 
 #include "common/bgl.h"
 #include "common/bgl_instructions.h"
@@ -131,6 +132,7 @@ class Decoder {
 
   void run() {
     at_ = header_;
+    pieces.reserve((size_ - std::min(size_, header_)) / 4 + 2);
     while (at_ < size_) step();
   }
 
@@ -151,10 +153,10 @@ class Decoder {
       p.raw = true;
       p.comment = start == from ? comment : "";
       p.statement = "DBX(";
+      static constexpr char kDigits[] = "0123456789ABCDEF";
       for (std::uint32_t i = start; i < end; ++i) {
-        char byte[4];
-        std::snprintf(byte, sizeof byte, " %02X", block_[i]);
-        p.statement += byte;
+        const char byte[3] = {' ', kDigits[block_[i] >> 4], kDigits[block_[i] & 0x0F]};
+        p.statement.append(byte, 3);
       }
       p.statement += " )";
       pieces.push_back(std::move(p));
@@ -240,30 +242,33 @@ class Decoder {
       skip_opcode(pos, "unknown " + opcode_name(opcode));
       return;
     }
-    const std::string name = std::string(row->keyword, row->keyword + std::strlen(row->keyword) -
-                                                            (row->keyword[std::strlen(row->keyword) - 1] == '('));
+    // The keyword without its parenthesis, for the notes of raw data.
+    auto name = [row] {
+      const std::size_t n = std::strlen(row->keyword);
+      return std::string(row->keyword, n - (row->keyword[n - 1] == '('));
+    };
     std::uint32_t length = row->length;
     std::uint32_t items = 0;
     if (size_ - pos < length) {
-      cut(pos, name);
+      cut(pos, name());
       return;
     }
     if (row->shape != Shape::Fixed) {
       const std::optional<std::uint32_t> n = item_count(*row, block_.subspan(pos, length));
       if (!n) {
-        skip_opcode(pos, name + " with a negative count");
+        skip_opcode(pos, name() + " with a negative count");
         return;
       }
       items = *n;
       length += items * row->item_size;
       if (size_ - pos < length) {
-        cut(pos, name);
+        cut(pos, name());
         return;
       }
     }
     for (std::uint32_t i = pos + 1; i < pos + length; ++i) {
       if (forced_[i]) {
-        raw(pos, i, name + " holds a jump target");
+        raw(pos, i, name() + " holds a jump target");
         at_ = i;
         return;
       }
@@ -271,7 +276,8 @@ class Decoder {
     at_ = pos + length;
 
     const std::span<const std::uint8_t> ins = block_.subspan(pos, length);
-    OperandWriter w(ins, pos, header_, size_);
+    OperandWriter& w = writer_;
+    w.reset(ins, pos);
     w.cover(0, opcode_size_);
     bool ok = true;
     for (const Field& f : row->fields) ok = ok && w.add(f, 0);
@@ -299,7 +305,7 @@ class Decoder {
     std::string statement = ok ? w.statement(row->keyword) : std::string();
     if (ok && statement.size() > kMaxStatementText) ok = w.fail("a statement longer than a source line");
     if (!ok) {
-      raw(pos, pos + length, name + ": " + w.why());
+      raw(pos, pos + length, name() + ": " + w.why());
       return;
     }
     references_ += static_cast<int>(w.targets().size());
@@ -309,7 +315,7 @@ class Decoder {
     p.offset = pos;
     p.length = length;
     p.statement = std::move(statement);
-    p.targets = std::move(w.targets());
+    p.targets = w.targets();
     p.layout = row;
     pieces.push_back(std::move(p));
   }
@@ -325,6 +331,7 @@ class Decoder {
   int references_ = 0;
   int budget_ = kAssemblerErrorLimit;
   int next_point_ = 0;  // as the assembler's next point index
+  OperandWriter writer_{{}, 0, header_, size_};  // one for every instruction, its buffers kept
   std::vector<std::int32_t> bounds_;
 };
 
@@ -359,35 +366,22 @@ void collect_geometry(const std::vector<Piece>& pieces, std::span<const std::uin
   }
 }
 
-}  // namespace
-
-BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind kind, int error_budget) {
-  BlockDisassembly d;
-  const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(block.size(), 0xFFFF));
-  block = block.first(size);
-  HeaderLine header = disassemble_header(block, kind);
-  d.problems = std::move(header.problems);
-  if (!header.complete) {
-    // Too short for its header: nothing but its bytes can be shown.
-    std::vector<bool> none(size + 1, false);
-    Decoder raw(block, kind, 0, none);
-    raw.raw(0, size, "");
-    for (Piece& p : raw.pieces) d.lines.push_back({p.offset, p.length, "", std::move(p.statement), "", true});
-    return d;
-  }
-  d.lines.push_back({0, header.length, "", std::move(header.statement), std::move(header.comment), false});
-
-  // Decode, then force instruction boundaries at every jump target that fell
-  // inside an instruction, until the targets all stand at boundaries.
+// The pieces of the byte code behind a complete header: decoded, then with
+// instruction boundaries forced at every jump target that fell inside an
+// instruction, until the targets all stand at boundaries.
+void decode_pieces(std::span<const std::uint8_t> block, AreaKind kind, const HeaderLine& header, int error_budget,
+                   std::vector<Piece>& pieces, std::vector<BlockProblem>& problems, int& errors) {
+  const auto size = static_cast<std::uint32_t>(block.size());
   std::vector<bool> forced(size + 1, false);
-  std::vector<Piece> pieces;
-  std::vector<BlockProblem> problems;
   for (int round = 0;; ++round) {
     Decoder decoder(block, kind, header, forced, error_budget);
     decoder.run();
     pieces = std::move(decoder.pieces);
     problems = std::move(decoder.problems);
-    d.errors = decoder.errors;
+    errors = decoder.errors;
+    bool any_target = false;
+    for (const Piece& p : pieces) any_target = any_target || !p.targets.empty();
+    if (!any_target) break;
     const std::vector<bool> at = boundaries(pieces, size);
     bool moved = false;
     for (const Piece& p : pieces) {
@@ -414,18 +408,62 @@ BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind
       break;
     }
   }
+}
+
+}  // namespace
+
+BlockDisassembly disassemble_block(std::span<const std::uint8_t> block, AreaKind kind, int error_budget) {
+  BlockDisassembly d;
+  const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(block.size(), 0xFFFF));
+  block = block.first(size);
+  HeaderLine header = disassemble_header(block, kind);
+  d.problems = std::move(header.problems);
+  if (!header.complete) {
+    // Too short for its header: nothing but its bytes can be shown.
+    std::vector<bool> none(size + 1, false);
+    Decoder raw(block, kind, 0, none);
+    raw.raw(0, size, "");
+    for (Piece& p : raw.pieces) d.lines.push_back({p.offset, p.length, "", std::move(p.statement), "", true});
+    return d;
+  }
+  d.lines.push_back({0, header.length, "", std::move(header.statement), std::move(header.comment), false});
+
+  std::vector<Piece> pieces;
+  std::vector<BlockProblem> problems;
+  decode_pieces(block, kind, header, error_budget, pieces, problems, d.errors);
   d.problems.insert(d.problems.end(), problems.begin(), problems.end());
 
-  std::set<std::uint32_t> targets;
-  for (const Piece& p : pieces) targets.insert(p.targets.begin(), p.targets.end());
+  std::vector<bool> targets(size + 1, false);
+  std::size_t labels = 0;
+  for (const Piece& p : pieces) {
+    for (std::uint32_t t : p.targets) {
+      labels += !targets[t];
+      targets[t] = true;
+    }
+  }
+  d.lines.reserve(d.lines.size() + pieces.size() + labels + 2);
   for (Piece& p : pieces) {
-    if (targets.count(p.offset)) d.lines.push_back({p.offset, 0, label_name(p.offset), "", "", false});
+    if (targets[p.offset]) d.lines.push_back({p.offset, 0, label_name(p.offset), "", "", false});
     d.lines.push_back({p.offset, p.length, "", std::move(p.statement), std::move(p.comment), p.raw});
   }
-  if (targets.count(size)) d.lines.push_back({size, 0, label_name(size), "", "", false});
+  if (targets[size]) d.lines.push_back({size, 0, label_name(size), "", "", false});
   d.lines.push_back({size, 0, "", closing_statement(kind), "", false});
   collect_geometry(pieces, block, d);
   return d;
+}
+
+BlockCheck check_block(std::span<const std::uint8_t> block, AreaKind kind, int error_budget) {
+  BlockCheck c;
+  const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(block.size(), 0xFFFF));
+  block = block.first(size);
+  HeaderLine header = disassemble_header(block, kind);
+  c.problems = std::move(header.problems);
+  if (!header.complete) return c;
+  std::vector<Piece> pieces;
+  std::vector<BlockProblem> problems;
+  decode_pieces(block, kind, header, error_budget, pieces, problems, c.errors);
+  c.problems.insert(c.problems.end(), problems.begin(), problems.end());
+  return c;
 }
 
 std::string block_source(const BlockDisassembly& d) {
@@ -442,4 +480,24 @@ std::string block_source(const BlockDisassembly& d) {
     text += "\n";
   }
   return text;
+}
+
+void for_each_in_parallel(std::size_t n, const std::function<void(std::size_t)>& task) {
+  constexpr std::size_t kItemsPerThread = 32;
+  constexpr unsigned kMaxThreads = 16;
+  const unsigned cores = std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
+  const auto threads = static_cast<unsigned>(std::min<std::size_t>(cores, n / kItemsPerThread));
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < n; ++i) task(i);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) task(i);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
 }

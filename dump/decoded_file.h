@@ -65,6 +65,7 @@ struct Record {
   const bgl::RecordLayout* layout = nullptr;  // null for a kind without a layout
   // What the record's statement needs from outside the record:
   std::int32_t frequency = 0;  // VOR/ILS: hundredths of a MHz chosen for the index slot
+  bool has_frequency = false;  // the index slot gave one (0 is a frequency too)
   int group = 0;               // SYNTH/BLOCK: the group (section number)
   int parent = -1;             // BLOCK: index of its SYNTH record
   std::int16_t band_low = 0, band_high = 0;  // the band entry the record list hangs from

@@ -39,9 +39,10 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 // A character that a source word can carry through the reader: above a
 // blank, below 0x7F, and none of the characters that open or close a
-// statement, start a comment or a macro parameter.
+// statement or start a comment ('%' is itself outside a macro file, and a
+// source form is read as the main file).
 bool word_character(std::uint8_t c) {
-  return c > 0x20 && c < 0x7F && c != '(' && c != ')' && c != ';' && c != '%';
+  return c > 0x20 && c < 0x7F && c != '(' && c != ')' && c != ';';
 }
 
 // The source word of an 8.3 name field: the name characters up to the
@@ -97,8 +98,11 @@ bool runway_in_range(std::uint8_t b) {
 }
 
 std::string label_name(std::uint32_t offset) {
-  char name[16];
-  std::snprintf(name, sizeof name, "L%04X", static_cast<unsigned>(offset));
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  int digits = 4;
+  while (digits < 8 && (offset >> (4 * digits)) != 0) ++digits;
+  std::string name(static_cast<std::size_t>(digits) + 1, 'L');
+  for (int i = digits; i >= 1; --i, offset >>= 4) name[static_cast<std::size_t>(i)] = kDigits[offset & 0x0F];
   return name;
 }
 
@@ -153,8 +157,15 @@ bool OperandWriter::fail(std::string why) {
 std::string OperandWriter::statement(const char* keyword) const {
   std::string s = keyword;
   if (s.back() != '(') return s;
-  for (const std::string& o : operands_) s += " " + o;
-  return s + " )";
+  std::size_t length = s.size() + 2;
+  for (const std::string& o : operands_) length += o.size() + 1;
+  s.reserve(length);
+  for (const std::string& o : operands_) {
+    s += ' ';
+    s += o;
+  }
+  s += " )";
+  return s;
 }
 
 std::optional<std::string> OperandWriter::operand_text(const Field& f, const std::uint8_t* p, std::uint32_t v) {

@@ -25,6 +25,15 @@ class OperandWriter {
   // between the end of the header and the end of the block.
   OperandWriter(std::span<const std::uint8_t> ins, std::uint32_t base, std::uint32_t header, std::uint32_t block)
       : ins_(ins), covered_(ins.size(), false), base_(base), header_(header), block_(block) {}
+  // The writer of the next instruction of the same block, keeping its buffers.
+  void reset(std::span<const std::uint8_t> ins, std::uint32_t base) {
+    ins_ = ins;
+    covered_.assign(ins.size(), false);
+    operands_.clear();
+    targets_.clear();
+    why_.clear();
+    base_ = base;
+  }
 
   // Marks bytes that the statement writes without an operand (the opcode, a count).
   void cover(std::size_t offset, std::size_t size);

@@ -1,6 +1,7 @@
 // The JSON form: one document, schema in docs/tordump.md. Text from the file
 // is escaped: control bytes and bytes of 0x80 and above as \u00XX.
 #include <cstdio>
+#include <vector>
 
 #include "dump/writers.h"
 
@@ -9,7 +10,9 @@ namespace tordump {
 namespace {
 
 std::string quote(const std::string& text) {
-  std::string out = "\"";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
   char buf[8];
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
@@ -22,7 +25,8 @@ std::string quote(const std::string& text) {
       out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 std::string number(double v) {
@@ -97,35 +101,47 @@ void write_json(const DecodedFile& f, const WriteOptions& o, Console& out) {
          quote(r.name) + ",\"positioned\":" + (r.positioned ? "true" : "false");
     if (r.positioned) j += ",\"lat\":" + number(r.lat) + ",\"lon\":" + number(r.lon);
     if (r.has_course) j += ",\"course\":" + number(r.course);
-    if (r.frequency) j += ",\"frequency_mhz\":" + number(r.frequency / 100.0);
+    if (r.has_frequency) j += ",\"frequency_mhz\":" + number(r.frequency / 100.0);
     j += ",\"fields\":" + fields(record_fields(r)) + "}";
     flush(j, out);
   }
   j += "],\"blocks\":[";
-  first = true;
-  for (const AreaBlock& b : f.blocks) {
-    if (o.headers_only || !selected(o, b.section)) continue;
-    if (!first) j += ",";
-    first = false;
-    j += "{\"section\":" + std::to_string(b.section) + ",\"kind\":\"" + area_kind(b.kind) + "\",\"offset\":" +
+  out.write(j.data(), j.size());
+  j.clear();
+  std::vector<const AreaBlock*> blocks;
+  for (const AreaBlock& b : f.blocks)
+    if (!o.headers_only && selected(o, b.section)) blocks.push_back(&b);
+  write_in_order(blocks.size(), [&](std::size_t n, Console& sink) {
+    const AreaBlock& b = *blocks[n];
+    std::string k = n ? "," : "";
+    k += "{\"section\":" + std::to_string(b.section) + ",\"kind\":\"" + area_kind(b.kind) + "\",\"offset\":" +
          std::to_string(b.offset) + ",\"length\":" + std::to_string(b.bytes.size());
     if (b.has_reference)
-      j += ",\"lat\":" + number(b.lat) + ",\"lon\":" + number(b.lon) + ",\"range\":" + std::to_string(b.range);
+      k += ",\"lat\":" + number(b.lat) + ",\"lon\":" + number(b.lon) + ",\"range\":" + std::to_string(b.range);
     if (b.has_rectangle)
-      j += ",\"north\":" + number(b.north) + ",\"south\":" + number(b.south) + ",\"east\":" + number(b.east) +
+      k += ",\"north\":" + number(b.north) + ",\"south\":" + number(b.south) + ",\"east\":" + number(b.east) +
            ",\"west\":" + number(b.west);
-    j += ",\"fields\":" + fields(block_fields(b)) + ",\"lines\":[";
+    k += ",\"fields\":" + fields(block_fields(b)) + ",\"lines\":[";
     const BlockDisassembly d = block_disassembly(b);
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
       const DisasmLine& l = d.lines[i];
-      if (i) j += ",";
-      j += "{\"offset\":" + std::to_string(l.offset) + ",\"length\":" + std::to_string(l.length) + ",\"label\":" +
-           quote(l.label) + ",\"statement\":" + quote(l.statement) + ",\"comment\":" + quote(l.comment) +
-           ",\"raw\":" + (l.raw ? "true" : "false") + "}";
-      flush(j, out);
+      if (i) k += ',';
+      k += "{\"offset\":";
+      k += std::to_string(l.offset);
+      k += ",\"length\":";
+      k += std::to_string(l.length);
+      k += ",\"label\":";
+      k += quote(l.label);
+      k += ",\"statement\":";
+      k += quote(l.statement);
+      k += ",\"comment\":";
+      k += quote(l.comment);
+      k += l.raw ? ",\"raw\":true}" : ",\"raw\":false}";
+      flush(k, sink);
     }
-    j += "]}";
-  }
+    k += "]}";
+    sink.write(k.data(), k.size());
+  }, [&](std::size_t n) { return blocks[n]->bytes.size(); }, out);
   j += "],\"problems\":[";
   for (std::size_t i = 0; i < f.problems.size(); ++i) {
     if (i) j += ",";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "common/bgl.h"
 #include "common/bgl_units.h"
@@ -110,7 +111,6 @@ class SourceWriter {
       if (!selected(o_, number)) continue;
       section(number);
     }
-    if (!latrange_after_.empty()) out_.printf("%s\n", latrange_after_.c_str());
     unsupported_sections();
     return count_;
   }
@@ -172,30 +172,43 @@ class SourceWriter {
     return "LATRANGE( " + *a + " " + *b + " )";
   }
 
-  // The band values: every band list of the assembler carries the last
-  // LATRANGE( of the source, except section 9 when its first chunk was written
-  // in the middle of the visual pass, right after the block that filled the
-  // store to 30,000 bytes.
+  // The band values: every band list carries the last LATRANGE( of its pass,
+  // except section 9 when its first chunk was written in the middle of the
+  // visual pass, right after the block that filled the store to 30,000 bytes.
+  // MIF( acts only in the visual and section 16 passes, so a LATRANGE( behind
+  // MIF( 0 ) serves the other passes alone.
+  using Range = std::pair<std::int16_t, std::int16_t>;
+
   void latrange() {
-    std::optional<std::pair<std::int16_t, std::int16_t>> common, visual;
+    std::optional<Range> ranges[bgl::kSectionCount];
     for (const Section& s : f_.sections) {
-      bool differs = false;
       for (const DirectoryEntry& d : s.directory) {
         if (d.kind != "BAND" || d.fields.size() < 3) continue;
-        auto v = std::make_pair(static_cast<std::int16_t>(std::stoi(d.fields[1].value)),
-                                static_cast<std::int16_t>(std::stoi(d.fields[2].value)));
-        auto& slot = s.number == 9 ? visual : common;
-        if (!slot) slot = v;
-        else if (*slot != v && !differs) {
-          differs = true;
+        const Range v(static_cast<std::int16_t>(std::stoi(d.fields[1].value)),
+                      static_cast<std::int16_t>(std::stoi(d.fields[2].value)));
+        auto& slot = ranges[s.number];
+        if (!slot) {
+          slot = v;
+        } else if (*slot != v) {
           cannot(d.offset, fmt("section %d: band entries of latitude ranges other than the first; one LATRANGE( "
                                "serves them all", s.number));
+          break;
         }
       }
     }
-    if (!common) common = visual;
-    if (!common) return;
-    if (visual && *visual != *common) {
+    std::optional<Range> other;  // the passes in which MIF( does not act
+    for (int n = 0; n < bgl::kSectionCount; ++n) {
+      if (n == 9 || n == 16 || !ranges[n]) continue;
+      if (!other) other = ranges[n];
+      else if (*other != *ranges[n])
+        cannot(f_.header.section_offsets[n], fmt("latitude range of section %d that differs from the other sections", n));
+    }
+    const std::optional<Range> visual = ranges[9];
+    const std::optional<Range> mif = ranges[16] ? ranges[16] : visual;
+    if (!other) other = mif;
+    if (!other) return;
+    std::string last = range_statements(*mif, *other);
+    if (visual && *visual != *mif) {
       // the block after which the first chunk of section 9 was written
       std::uint64_t total = 0;
       for (const AreaBlock& b : f_.blocks) {
@@ -209,16 +222,35 @@ class SourceWriter {
       if (!chunk_block_) {
         cannot(f_.header.section_offsets[9], "latitude range of section 9 that differs from the other sections");
       } else {
-        emit_latrange(*visual, "");
-        auto t = latrange_text(common->first, common->second);
-        if (t) latrange_after_block_ = *t;
+        emit_latrange(*visual);
+        latrange_after_block_ = last;
         return;
       }
     }
-    if (common->first || common->second) emit_latrange(*common, "");
+    if (mif->first || mif->second || other->first || other->second) out_.printf("%s", last.c_str());
   }
 
-  void emit_latrange(std::pair<std::int16_t, std::int16_t> v, const char*) {
+  // The statements that leave `mif` in the visual and section 16 passes and
+  // `other` in the rest, one per line.
+  std::string range_statements(Range mif, Range other) {
+    std::string text;
+    auto add = [&](Range v) {
+      auto t = latrange_text(v.first, v.second);
+      if (!t) {
+        cannot(0, "latitude range that LATRANGE( cannot write");
+        return false;
+      }
+      text += *t + "\n";
+      return true;
+    };
+    if (!add(mif) || mif == other) return text;
+    text += "MIF( 0 )\n";
+    if (add(other)) text += "MIFEND\n";
+    else text.clear();
+    return text;
+  }
+
+  void emit_latrange(Range v) {
     auto t = latrange_text(v.first, v.second);
     if (!t) {
       cannot(0, "latitude range that LATRANGE( cannot write");
@@ -255,10 +287,23 @@ class SourceWriter {
     if (number != 0)
       std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return items[a].first < items[b].first; });
     out_.printf("\n; section %d: %s\n", number, bgl::kSections[number].name);
+    // Runs of blocks are written several at a time.
+    std::vector<const AreaBlock*> run;
+    auto write_run = [&] {
+      write_in_order(
+          run.size(), [&](std::size_t k, Console& sink) { block(*run[k], sink); },
+          [&](std::size_t k) { return run[k]->bytes.size(); }, out_);
+      run.clear();
+    };
     for (std::size_t i : order) {
-      if (i < records) record(*static_cast<const Record*>(items[i].second));
-      else block(*static_cast<const AreaBlock*>(items[i].second));
+      if (i >= records) {
+        run.push_back(static_cast<const AreaBlock*>(items[i].second));
+        continue;
+      }
+      write_run();
+      record(*static_cast<const Record*>(items[i].second));
     }
+    write_run();
   }
 
   // Each index entry in index order, followed by its blocks.
@@ -277,18 +322,20 @@ class SourceWriter {
     }
   }
 
-  void block(const AreaBlock& b) {
+  // Reads nothing but the block and what run() set before the sections.
+  void block(const AreaBlock& b, Console& out) const {
     const BlockDisassembly d = block_disassembly(b);
+    std::string text;
     for (const DisasmLine& line : d.lines) {
-      if (!line.comment.empty()) out_.printf("%s\n", comment(line.comment).c_str());
+      if (!line.comment.empty()) text += comment(line.comment) + "\n";
       if (!line.label.empty()) {
-        out_.printf(":%s\n", line.label.c_str());
+        text += ":" + line.label + "\n";
         continue;
       }
-      out_.printf("%s\n", line.statement.c_str());
+      text += line.statement + "\n";
     }
-    if (b.section == 9 && chunk_block_ && b.offset == chunk_block_ && !latrange_after_block_.empty())
-      out_.printf("%s\n", latrange_after_block_.c_str());
+    if (b.section == 9 && chunk_block_ && b.offset == chunk_block_) text += latrange_after_block_;
+    out.write(text.data(), text.size());
   }
 
   std::optional<std::string> operand(const Record& r, const bgl::FieldSpec& f, std::string& why) {
@@ -405,7 +452,7 @@ class SourceWriter {
     for (int index : r.layout->operands) {
       if (index == bgl::kDirectoryOperand) {
         if (r.layout == &bgl::kSynthEntryLayout) continue;
-        if (r.frequency <= 0) {
+        if (!r.has_frequency) {
           cannot(r.offset, r.kind + " whose frequency cannot be told from the index");
           return;
         }
@@ -432,7 +479,6 @@ class SourceWriter {
   int menu_groups_ = 0;
   std::uint32_t chunk_block_ = 0;
   std::string latrange_after_block_;
-  std::string latrange_after_;
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/bgl.h"
 #include "dump/writers.h"
@@ -21,6 +23,28 @@ std::string printable(const std::string& text) {
   return out;
 }
 
+void write_in_order(std::size_t n, const std::function<void(std::size_t, Console&)>& write,
+                    const std::function<std::size_t(std::size_t)>& bytes_of, Console& out) {
+  // A batch holds at most this many items or bytes of input, which bounds the
+  // text held at a time.
+  constexpr std::size_t kBatchItems = 1024;
+  constexpr std::size_t kBatchBytes = 1 << 20;
+  std::vector<std::string> texts;
+  for (std::size_t first = 0; first < n;) {
+    std::size_t count = 0;
+    for (std::size_t bytes = 0; first + count < n && count < kBatchItems && bytes < kBatchBytes; ++count)
+      bytes += bytes_of(first + count);
+    texts.assign(count, std::string());
+    for_each_in_parallel(count, [&](std::size_t i) {
+      Console sink;
+      write(first + i, sink);
+      texts[i] = sink.text();
+    });
+    for (const std::string& t : texts) out.write(t.data(), t.size());
+    first += count;
+  }
+}
+
 namespace {
 
 void write_fields(const std::vector<Field>& fields, Console& out, const char* indent) {
@@ -30,29 +54,55 @@ void write_fields(const std::vector<Field>& fields, Console& out, const char* in
   }
 }
 
+// "%04X" of an offset.
+void append_offset(std::string& out, std::uint32_t v) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  int digits = 4;
+  while (digits < 8 && (v >> (4 * digits)) != 0) ++digits;
+  for (int i = digits - 1; i >= 0; --i) out += kDigits[(v >> (4 * i)) & 0x0F];
+}
+
 void write_block(const AreaBlock& b, Console& out) {
   static const char* const kKinds[] = {"visual area", "area-16 block", "dynamic area"};
   out.printf("  0x%08X  %s, %zu bytes\n", b.offset, kKinds[static_cast<int>(b.kind)], b.bytes.size());
   write_fields(block_fields(b), out, "      ");
   const BlockDisassembly d = block_disassembly(b);
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  constexpr std::size_t kHexColumn = 30;  // ten bytes a line; longer runs continue below
+  std::string text;
+  std::string hex;
   for (const DisasmLine& line : d.lines) {
+    text += "      ";
+    append_offset(text, line.offset);
     if (!line.label.empty()) {
-      out.printf("      %04X                          :%s\n", line.offset, line.label.c_str());
+      text += "                          :";
+      text += line.label;
+      text += '\n';
       continue;
     }
-    // the bytes in hex, at most 10 a line; longer runs continue below
-    std::string hex;
-    char buf[4];
+    hex.clear();
     for (std::uint32_t i = 0; i < line.length && line.offset + i < b.bytes.size(); ++i) {
-      std::snprintf(buf, sizeof buf, "%02X ", b.bytes[line.offset + i]);
-      hex += buf;
+      const std::uint8_t byte = b.bytes[line.offset + i];
+      const char digits[3] = {kDigits[byte >> 4], kDigits[byte & 0x0F], ' '};
+      hex.append(digits, 3);
     }
-    std::string first = hex.substr(0, 30);
-    out.printf("      %04X  %-30s  %s%s%s\n", line.offset, first.c_str(), line.statement.c_str(),
-               line.comment.empty() ? "" : "  ; ", line.comment.c_str());
-    for (std::size_t at = 30; at < hex.size(); at += 30)
-      out.printf("            %s\n", hex.substr(at, 30).c_str());
+    text += "  ";
+    const std::size_t first = std::min(hex.size(), kHexColumn);
+    text.append(hex, 0, first);
+    text.append(kHexColumn - first + 2, ' ');
+    text += line.statement;
+    if (!line.comment.empty()) {
+      text += "  ; ";
+      text += line.comment;
+    }
+    text += '\n';
+    for (std::size_t at = kHexColumn; at < hex.size(); at += kHexColumn) {
+      text += "            ";
+      text.append(hex, at, kHexColumn);
+      text += '\n';
+    }
   }
+  out.write(text.data(), text.size());
 }
 
 }  // namespace
@@ -85,12 +135,16 @@ void write_text(const DecodedFile& f, const WriteOptions& o, Console& out) {
       for (const Record& r : f.records) {
         if (r.section != s.number) continue;
         out.printf("  0x%08X  %s, %u bytes", r.offset, r.kind.c_str(), r.length);
-        if (r.frequency) out.printf(", frequency %d.%02d MHz", r.frequency / 100, r.frequency % 100);
+        if (r.has_frequency) out.printf(", frequency %d.%02d MHz", r.frequency / 100, r.frequency % 100);
         out.printf("\n");
         write_fields(record_fields(r), out, "      ");
       }
+      std::vector<const AreaBlock*> blocks;
       for (const AreaBlock& b : f.blocks)
-        if (b.section == s.number) write_block(b, out);
+        if (b.section == s.number) blocks.push_back(&b);
+      write_in_order(
+          blocks.size(), [&](std::size_t i, Console& sink) { write_block(*blocks[i], sink); },
+          [&](std::size_t i) { return blocks[i]->bytes.size(); }, out);
     }
   }
   if (!f.problems.empty()) {

@@ -1,6 +1,8 @@
 // The writers of a decoded file: readable text, JSON, and scenery source.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -24,6 +26,12 @@ void write_json(const DecodedFile& f, const WriteOptions& o, Console& out);
 // is written as a comment naming the offset and counted in the result; `notes`
 // gets one line for each such place.
 int write_source(const DecodedFile& f, const WriteOptions& o, Console& out, Console& notes);
+
+// Writes items 0 to n-1 to `out` in their order, each through write(i, sink);
+// several items are written at a time on the machine's cores, into sinks of
+// their own, in batches bounded by the items' input bytes (bytes_of(i)).
+void write_in_order(std::size_t n, const std::function<void(std::size_t, Console&)>& write,
+                    const std::function<std::size_t(std::size_t)>& bytes_of, Console& out);
 
 // Text of a file made printable: control bytes and bytes >= 0x80 as \xNN.
 std::string printable(const std::string& text);

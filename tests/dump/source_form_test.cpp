@@ -35,6 +35,54 @@ TEST(SourceForm, RecordsRoundTrip) {
   for (const char* src : kSources) expect_round_trip(assemble(src).bgl, src);
 }
 
+// What statements outside their rules still write: a MENU( without entries
+// (its group before the trailer, no section offset), a station on frequency
+// 0, LATRANGE( behind MIF( 0 ) (read in the visual and section 16 passes
+// only), a visual block of type 0 where the list's end would stand, a file
+// name holding '%'.
+TEST(SourceForm, FilesOfFaultyStatementsRoundTrip) {
+  const char* const kSources[] = {
+      "HEADER( 1 N1 S1 E1 W1 )\nMENU( Alone )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nVOR( 113.50 1 1F 0 TVX My_VOR N47 E8 400 2 )\nMENU( A_group )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nVOR( 0.00 1 1F 0 ZRO Zero N47 E8 400 2 )\nILS( 0.00 1 1F 90 IZR Zero N1 E1 1 2 N1 E1 0 3 )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nLATRANGE( N10 N20 )\nOM( N47:30 E8:42 1400 )\nNDB( 385 1 TV Tvx N47 E8 150 )\n"
+      "AREA( 5 N47:30 E8:33 40 )\nRETURN\nENDA\nMIF( 0 )\nLATRANGE( N40 N50 )\nMIFEND\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nAREA( 0 N47:30 E8:33 40 )\nRETURN\nENDA\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nAREA( 5 N47:30 E8:33 40 )\nRETURN\nENDA\nAREA( 0 N1 E1 0 )\nENDA\n"
+      "AREA( 0 N1 E1 2 )\nRETURN\nENDA\nMENU( Last )\n",
+      "HEADER( 1 N1 S1 E1 W1 )\nAREA( 5 N47:30 E8:33 40 )\nBITMAP( %1 201 )\nRETURN\nENDA\n",
+  };
+  for (const char* src : kSources) expect_round_trip(assemble(src).bgl, src);
+}
+
+// Blocks are disassembled several at a time; the errors they are counted
+// still add up over the file in order. Every 97th of 3000 blocks holds raw
+// words that read as a polygon of undefined points (four errors as POLY(),
+// the first few become statements, the rest stay raw, and the run stays
+// within the assembler's limit.
+TEST(SourceForm, ErrorsOfManyBlocksAddUpInFileOrder) {
+  std::string src = "HEADER( 1 N48 N47 E9 E8 )\nLATRANGE( N47 N48 )\n";
+  for (int i = 0; i < 3000; ++i) {
+    src += "AREA( 5 N47:30 E8:33 40 )\n";
+    if (i % 97 == 5) src += "DWX( 3E 3 0 0 0 0 0 0 1 2 )\n";
+    src += "JUMP( :e" + std::to_string(i) + " )\nDBX( 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 )\n:e" + std::to_string(i) + "\nRETURN\nENDA\n";
+  }
+  const AsmResult a = assemble(src);
+  ASSERT_EQ(a.exit_code, 0) << a.console.substr(0, 2000);
+  // Compared whole, without a diff: the texts are large.
+  std::string texts[2];
+  for (bool keep : {false, true}) {
+    Console out, notes;
+    tordump::DecodeOptions o;
+    o.keep_decoded = keep;
+    EXPECT_EQ(tordump::write_source(tordump::decode_bgl(a.bgl, "in.bgl", o), {}, out, notes), 0) << notes.text();
+    texts[keep] = out.text();
+  }
+  EXPECT_TRUE(texts[0] == texts[1]) << "the decoded model and the lazy decoding give different sources";
+  const AsmResult again = assemble(texts[0]);
+  EXPECT_TRUE(again.bgl == a.bgl) << "the source form does not reassemble:\n" << again.console.substr(0, 2000);
+}
+
 // Section 9 is written in chunks: its band entry carries the LATRANGE( in
 // force when the store first held 30,000 bytes, the other sections the last
 // one of the source.
