@@ -119,6 +119,8 @@ void print_torbind_help(Console& out) {
     if (row.argument) names += std::string(" ") + row.argument;
     print_help_row(out, names.c_str(), row.help);
   }
+  print_help_row(out, "--diagnostics=FORM", "classic (the default), gnu or json: how findings\nare reported; gnu and json write each once to\nstandard error");
+  print_help_row(out, "--strict", "unknown options, damaged inputs, overflows and\nmore than 29 inputs fail the run, which leaves\nthe previous output in place");
   print_help_row(out, "--", "end of the options: later arguments beginning with\n-- are names");
 }
 

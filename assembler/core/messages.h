@@ -64,6 +64,9 @@ inline constexpr const char kHelpUsage[] =
     "before the source name.\n"
     "\n"
     "options:\n";
+inline constexpr const char kHelpDiagnostics[] =
+    "classic (the default), gnu or json: how findings\nare reported; gnu and json write each once to\nstandard error";
+inline constexpr const char kHelpStrict[] = "more checks; any error fails the run and leaves\nthe previous output in place";
 inline constexpr const char kHelpEndOfOptions[] = "end of the options: the next argument is the\nsource name";
 inline constexpr const char kVersionFormat[] = "torvex %s\n";
 inline constexpr const char kUnknownOptionFormat[] = "unknown option '%s'";

@@ -160,6 +160,8 @@ void print_torvex_help(Console& out) {
     }
     print_help_row(out, names.c_str(), row.help);
   }
+  print_help_row(out, "--diagnostics=FORM", kHelpDiagnostics);
+  print_help_row(out, "--strict", kHelpStrict);
   print_help_row(out, "--", kHelpEndOfOptions);
 }
 
