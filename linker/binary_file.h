@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "common/bgl_reader.h"
@@ -20,7 +21,7 @@ namespace torbind {
 class BinaryFile {
  public:
   // Bytes the output holds back before it hands them to the system.
-  static constexpr std::size_t kOutputBufferSize = 1024 * 1024;
+  static constexpr std::size_t kOutputBufferSize = 256 * 1024;
 
   BinaryFile() = default;
   ~BinaryFile();
@@ -47,6 +48,7 @@ class BinaryFile {
   bool read(void* dst, std::size_t n);
   bool read_at(std::int64_t pos, void* dst, std::size_t n) { return seek(pos) && read(dst, n); }
   std::uint64_t bytes_fetched() const { return input_.bytes_fetched(); }
+  void set_read_ahead_stops(std::vector<std::int64_t> stops) { input_.set_read_ahead_stops(std::move(stops)); }
   bool contains(std::int64_t pos, std::int64_t n = 1) const { return pos >= 0 && n >= 0 && pos <= size_ - n; }
 
   // Output side: append at the end, or rewrite bytes below the end.
