@@ -12,6 +12,9 @@ BinaryFile::~BinaryFile() { close(); }
 
 void BinaryFile::close() {
   input_.close();
+  // A file written in place keeps what was written, as a stream closed
+  // without a commit would.
+  if (file_ && (!replacing_.is_open() || replacing_.in_place())) flush();
   if (replacing_.is_open()) replacing_.discard();
   else if (file_) std::fclose(file_);
   file_ = nullptr;
@@ -60,7 +63,7 @@ bool BinaryFile::create_output(const char* name) {
 
 bool BinaryFile::commit(bool keep) {
   if (!replacing_.is_open()) return true;
-  if (keep) flush();
+  if (keep || replacing_.in_place()) flush();
   file_ = nullptr;
   fd_ = -1;
   buffer_.clear();

@@ -74,6 +74,26 @@ TEST_F(BinaryFileTest, RewritesOutsideTheFileFailAndTouchNothing) {
   }
 }
 
+TEST_F(BinaryFileTest, AnOutputWrittenInPlaceKeepsItsBytesWithoutACommit) {
+  // A file with a second link is written in place; a run that ends without
+  // putting its output in place (a write failed) leaves what it wrote there,
+  // and a replaced file stays as it was.
+  write("linked.bin", Bytes{9, 9, 9});
+  ASSERT_EQ(link("linked.bin", "other-name.bin"), 0);
+  write("replaced.bin", Bytes{9, 9, 9});
+  const Bytes part = pattern(1000, 3);
+  for (const char* name : {"linked.bin", "replaced.bin"}) {
+    torbind::BinaryFile f;
+    ASSERT_TRUE(f.create_output(name));
+    f.append(part.data(), part.size());
+    if (std::string(name) == "replaced.bin") {
+      ASSERT_TRUE(f.commit(false));
+    }
+  }
+  EXPECT_EQ(read("linked.bin"), part);
+  EXPECT_EQ(read("replaced.bin"), (Bytes{9, 9, 9}));
+}
+
 TEST_F(BinaryFileTest, AnOutputThatTakesBytesInOrderOnlyGetsTheAppendsAndRefusesRewrites) {
   // A FIFO, written in place: the appends reach it in order, a rewrite fails
   // as seeking a stream on it would, and the bytes already there stay.
