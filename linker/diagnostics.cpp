@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/console.h"
+#include "common/json_text.h"
 #include "linker/linker_state.h"
 
 namespace torbind {
@@ -12,23 +13,7 @@ namespace {
 
 constexpr char kProgram[] = "torbind";
 
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c >= 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
+std::string json_string(const std::string& text) { return json_quoted(text, JsonHexCase::Upper); }
 
 const char* severity_name(LinkSeverity s) { return s == LinkSeverity::Error ? "error" : "warning"; }
 
