@@ -5,12 +5,16 @@
 #include "common/console.h"
 
 std::string vformat(const char* format, std::va_list args) {
+  // Most texts fit the small buffer and are formatted once.
+  char small[512];
   std::va_list copy;
   va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  const int n = std::vsnprintf(small, sizeof small, format, copy);
   va_end(copy);
-  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  if (n <= 0) return {};
+  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+  std::string text(static_cast<std::size_t>(n), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
   return text;
 }
 

@@ -1,6 +1,5 @@
 #include "assembler/core/diagnostic_records.h"
 
-#include <cstdio>
 
 #include "assembler/core/messages.h"
 #include "common/console.h"
