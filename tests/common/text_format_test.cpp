@@ -24,22 +24,24 @@ TEST(TextFormat, FormatsTextsOfEveryLength) {
   for (const Case& c : cases) EXPECT_EQ(c.made, c.expected);
 }
 
+// Each row: the column width, the names, the help, and what is printed.
+struct HelpRow {
+  int width;
+  const char* names;
+  const char* help;
+  const char* printed;
+};
+constexpr HelpRow kHelpRows[] = {
+    {6, "--map", "write a map", "  --map  write a map\n"},
+    {4, "-q", "first\nsecond", "  -q   first\n       second\n"},
+    {2, "--long", "", "  --long \n"},
+};
+
 TEST(TextFormat, HelpRowKeepsItsColumn) {
-  struct Case {
-    int width;
-    const char* names;
-    const char* help;
-    const char* printed;
-  };
-  const Case cases[] = {
-      {6, "--map", "write a map", "  --map  write a map\n"},
-      {4, "-q", "first\nsecond", "  -q   first\n       second\n"},
-      {2, "--long", "", "  --long \n"},
-  };
-  for (const Case& c : cases) {
+  for (const HelpRow& row : kHelpRows) {
     Console out;
-    print_help_row(out, c.width, c.names, c.help);
-    EXPECT_EQ(out.text(), c.printed) << c.names;
+    print_help_row(out, row.width, row.names, row.help);
+    EXPECT_EQ(out.text(), row.printed) << row.names;
   }
 }
 
