@@ -55,7 +55,6 @@ inline constexpr const char kDebugLabelFormat[] = "Debug Label: %.*s Filepos %06
 inline constexpr const char kCommandLineErrorFormat[] = "torvex: %s\nTry 'torvex --help' for the options.\n";
 // A --diagnostics= or --strict fault, found before the other options.
 inline constexpr const char kDiagnosticOptionErrorFormat[] = "torvex: %s\n";
-inline constexpr const char kUnknownDiagnosticsFormFormat[] = "unknown diagnostics form \"%s\" (classic, gnu or json)";
 inline constexpr const char kHelpUsage[] =
     "usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
     "\n"
