@@ -5,7 +5,9 @@
 # MB/s and peak memory of torvex and the ratio of its time to that of as,
 # measured side by side; then a source of 10,000 includes against the same
 # text inline, and the time of torbind linking 29 inputs against cp of the
-# same inputs. Usage: bench/run.sh [sizes in MB...]  (default 1 10 100)
+# same inputs: assembled from half a megabyte of source each, and from 5 MB
+# each, where the start of the processes counts for less.
+# Usage: bench/run.sh [sizes in MB...]  (default 1 10 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sizes=("$@")
@@ -49,3 +51,17 @@ for i in $(seq 1 29); do
   inputs+=("$link/in$i.bgl")
 done
 "$build/torvex_bench" link "$build/torbind" "$link/out.bgl" "${inputs[@]}"
+# 29 inputs assembled from 5 MB of source each (the generator gives the same
+# file each time, so it is assembled once and copied)
+big="$work/link-big"
+mkdir -p "$big"
+[ -f "$big/in.bgl" ] || {
+  python3 bench/gen_sources.py 5 "$big/in.scn" "$big/in.s" 2>/dev/null
+  "$build/torvex" "$big/in.scn" "$big/in.bgl" >/dev/null
+}
+inputs=()
+for i in $(seq 1 29); do
+  [ -f "$big/in$i.bgl" ] || cp "$big/in.bgl" "$big/in$i.bgl"
+  inputs+=("$big/in$i.bgl")
+done
+"$build/torvex_bench" link "$build/torbind" "$big/out.bgl" "${inputs[@]}"

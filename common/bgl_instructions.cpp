@@ -285,14 +285,6 @@ double parse_sexagesimal(std::string_view text) {
   return sum;
 }
 
-std::int32_t finish_coordinate(double units, int shift, bool negative) {
-  std::int64_t v = truncate_to_i32(units);
-  if (shift > 0) v = ((v >> (shift - 1)) + 1) >> 1;
-  auto r = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v));
-  if (negative) r = 0u - r;
-  return static_cast<std::int32_t>(r);
-}
-
 }  // namespace
 
 std::span<const InstructionLayout> visual_instructions() { return kVisual; }
@@ -358,6 +350,14 @@ std::int32_t parse_source_longitude(std::string_view text, int shift) {
     text.remove_prefix(1);
   }
   return finish_coordinate(kLongitudeUnits180 * (parse_sexagesimal(text) / 180.0), shift, negative);
+}
+
+std::int32_t finish_coordinate(double units, int shift, bool negative) {
+  std::int64_t v = truncate_to_i32(units);
+  if (shift > 0) v = ((v >> (shift - 1)) + 1) >> 1;
+  auto r = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v));
+  if (negative) r = 0u - r;
+  return static_cast<std::int32_t>(r);
 }
 
 std::int32_t truncate_to_i32(double v) {

@@ -147,6 +147,9 @@ std::int32_t parse_source_longitude(std::string_view text, int shift);
 // Truncation toward zero keeping the low 32 bits; NaN and values beyond 64
 // bits give 0.
 std::int32_t truncate_to_i32(double v);
+// A coordinate in file units from its magnitude: truncated, shifted right by
+// `shift` bits rounding half up, and negated when `negative`.
+std::int32_t finish_coordinate(double units, int shift, bool negative);
 std::int32_t angle_units(double degrees);
 std::int32_t fixed_units(double v, double one);          // truncated
 std::int32_t fixed_rounded_units(double v, double one);  // plus 0.5, truncated

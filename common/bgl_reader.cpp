@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/bgl.h"
 
@@ -20,6 +22,12 @@ void FileReader::close() {
   size_ = 0;
   window_pos_ = 0;
   window_len_ = 0;
+  stops_.clear();
+}
+
+void FileReader::set_read_ahead_stops(std::vector<std::int64_t> stops) {
+  std::sort(stops.begin(), stops.end());
+  stops_ = std::move(stops);
 }
 
 bool FileReader::open(const char* name) {
@@ -81,7 +89,9 @@ bool FileReader::read_at(std::int64_t pos, void* dst, std::size_t n) {
     kept = static_cast<std::size_t>(window_end - pos);
     std::memmove(window_.data(), window_.data() + (pos - window_pos_), kept);
   }
-  const std::int64_t room = size_ - pos;
+  std::int64_t room = size_ - pos;
+  const auto stop = std::lower_bound(stops_.begin(), stops_.end(), pos + static_cast<std::int64_t>(n));
+  if (stop != stops_.end()) room = std::min(room, *stop - pos);
   const std::size_t want = static_cast<std::size_t>(room < static_cast<std::int64_t>(kWindowSize) ? room : kWindowSize);
   window_pos_ = pos;
   window_len_ = kept;

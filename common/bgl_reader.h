@@ -37,6 +37,12 @@ class FileReader {
   // Copies n bytes from offset pos: all of them, or none when the range is not
   // wholly inside the file or the system fails.
   bool read_at(std::int64_t pos, void* dst, std::size_t n);
+  // Offsets the buffer does not read ahead across, such as the starts of the
+  // parts of a file that are walked one at a time: a fetch for a read that
+  // ends at or below a stop goes no further than the stop, so the bytes past
+  // it are fetched when their own part is walked, and only then. Kept until
+  // the file is closed; may be given again as more of the file is known.
+  void set_read_ahead_stops(std::vector<std::int64_t> stops);
   // The whole file, read once.
   bool read_all(std::vector<std::uint8_t>& out);
 
@@ -49,6 +55,7 @@ class FileReader {
   int fd_ = -1;
   bool directory_ = false;
   std::int64_t size_ = 0;
+  std::vector<std::int64_t> stops_;  // sorted
   std::vector<std::uint8_t> window_;
   std::int64_t window_pos_ = 0;  // file offset of window_[0]
   std::size_t window_len_ = 0;   // valid bytes in window_

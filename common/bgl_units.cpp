@@ -20,14 +20,6 @@ std::optional<double> read_decimal(std::string_view text) {
 
 namespace {
 
-std::int32_t finish_coordinate(double units, int shift, bool negative) {
-  std::int64_t v = truncate_to_i32(units);
-  if (shift > 0) v = ((v >> (shift - 1)) + 1) >> 1;
-  auto r = static_cast<std::uint32_t>(static_cast<std::uint64_t>(v));
-  if (negative) r = 0u - r;
-  return static_cast<std::int32_t>(r);
-}
-
 // The shortest fixed-point text that `accept` takes, for a set of accepted
 // values around `centre`: with 0 decimals, 1, ... up to 17. At each count the
 // candidates are the nearest such number to the centre and its neighbours

@@ -1,33 +1,16 @@
 // The JSON form: one document, schema in docs/tordump.md. Text from the file
-// is escaped: control bytes and bytes of 0x80 and above as \u00XX.
+// is escaped: control bytes, DEL and bytes of 0x80 and above as \u00xx.
 #include <cstdio>
 #include <vector>
 
+#include "common/json_text.h"
 #include "dump/writers.h"
 
 namespace tordump {
 
 namespace {
 
-std::string quote(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  char buf[8];
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-  return out;
-}
+std::string quote(const std::string& text) { return json_quoted(text, JsonHexCase::Lower); }
 
 std::string number(double v) {
   char buf[32];

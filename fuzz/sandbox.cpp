@@ -27,42 +27,46 @@ std::FILE* __real_fopen(const char* path, const char* mode);
 std::FILE* __real_fopen64(const char* path, const char* mode);
 int __real_open(const char* path, int flags, ...);
 int __real_open64(const char* path, int flags, ...);
+}
 
-std::FILE* __wrap_fopen(const char* path, const char* mode) {
+namespace {
+
+std::FILE* guarded_fopen(std::FILE* (*real)(const char*, const char*), const char* path, const char* mode) {
   if (!allowed(path)) {
     errno = ENOENT;
     return nullptr;
   }
-  return __real_fopen(path, mode);
+  return real(path, mode);
 }
-std::FILE* __wrap_fopen64(const char* path, const char* mode) {
-  if (!allowed(path)) {
-    errno = ENOENT;
-    return nullptr;
-  }
-  return __real_fopen64(path, mode);
-}
-int __wrap_open(const char* path, int flags, ...) {
+
+// The mode argument is there only when the flags create a file.
+int guarded_open(int (*real)(const char*, int, ...), const char* path, int flags, va_list ap) {
   if (!allowed(path)) {
     errno = ENOENT;
     return -1;
   }
+  const int mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, int) : 0;
+  return real(path, flags, mode);
+}
+
+}  // namespace
+
+extern "C" {
+std::FILE* __wrap_fopen(const char* path, const char* mode) { return guarded_fopen(__real_fopen, path, mode); }
+std::FILE* __wrap_fopen64(const char* path, const char* mode) { return guarded_fopen(__real_fopen64, path, mode); }
+int __wrap_open(const char* path, int flags, ...) {
   va_list ap;
   va_start(ap, flags);
-  const int mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, int) : 0;
+  const int fd = guarded_open(__real_open, path, flags, ap);
   va_end(ap);
-  return __real_open(path, flags, mode);
+  return fd;
 }
 int __wrap_open64(const char* path, int flags, ...) {
-  if (!allowed(path)) {
-    errno = ENOENT;
-    return -1;
-  }
   va_list ap;
   va_start(ap, flags);
-  const int mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, int) : 0;
+  const int fd = guarded_open(__real_open64, path, flags, ap);
   va_end(ap);
-  return __real_open64(path, flags, mode);
+  return fd;
 }
 }
 

@@ -1,5 +1,9 @@
 #include "linker/binary_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace torbind {
@@ -8,9 +12,16 @@ BinaryFile::~BinaryFile() { close(); }
 
 void BinaryFile::close() {
   input_.close();
+  // A file written in place keeps what was written, as a stream closed
+  // without a commit would.
+  if (file_ && (!replacing_.is_open() || replacing_.in_place())) flush();
   if (replacing_.is_open()) replacing_.discard();
   else if (file_) std::fclose(file_);
   file_ = nullptr;
+  fd_ = -1;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  buffer_start_ = 0;
   size_ = 0;
   pos_ = 0;
 }
@@ -23,25 +34,41 @@ bool BinaryFile::open_input(const char* name) {
   return true;
 }
 
+void BinaryFile::start_output(std::FILE* file) {
+  file_ = file;
+  fd_ = fileno(file);
+  // A pipe or a terminal takes bytes in order only; rewriting one fails, as
+  // seeking its stream would.
+  seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0;
+  buffer_start_ = 0;
+  output_writes_ = 0;
+}
+
 bool BinaryFile::open_output(const char* name) {
   close();
-  file_ = std::fopen(name, "r+b");
-  if (!file_) file_ = std::fopen(name, "w+b");
+  std::FILE* f = std::fopen(name, "r+b");
+  if (!f) f = std::fopen(name, "w+b");
   write_failed_ = false;
-  return file_ != nullptr;
+  if (f) start_output(f);
+  return f != nullptr;
 }
 
 bool BinaryFile::create_output(const char* name) {
   close();
   write_failed_ = false;
   if (!replacing_.open(name)) return false;
-  file_ = replacing_.stream();
+  start_output(replacing_.stream());
   return true;
 }
 
 bool BinaryFile::commit(bool keep) {
   if (!replacing_.is_open()) return true;
+  if (keep || replacing_.in_place()) flush();
   file_ = nullptr;
+  fd_ = -1;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  buffer_start_ = 0;
   size_ = 0;
   pos_ = 0;
   if (!keep) {
@@ -51,10 +78,17 @@ bool BinaryFile::commit(bool keep) {
   return replacing_.commit();
 }
 
-bool BinaryFile::position_at(std::int64_t pos) {
-  if (pos_ == pos) return true;
-  if (std::fseek(file_, static_cast<long>(pos), SEEK_SET) != 0) return false;
-  pos_ = pos;
+// Hands n bytes to the system at file offset pos: all of them, or false.
+bool BinaryFile::put(std::int64_t pos, const std::uint8_t* src, std::size_t n) {
+  while (n > 0) {
+    ++output_writes_;
+    const ssize_t done = seekable_ ? ::pwrite(fd_, src, n, static_cast<off_t>(pos)) : ::write(fd_, src, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    src += done;
+    pos += done;
+    n -= static_cast<std::size_t>(done);
+  }
   return true;
 }
 
@@ -73,14 +107,20 @@ bool BinaryFile::read(void* dst, std::size_t n) {
 
 void BinaryFile::append(const void* src, std::size_t n) {
   if (!file_ || n == 0) return;
-  if (!position_at(size_)) {
-    write_failed_ = true;
-    return;
+  if (buffer_.empty()) buffer_.resize(kOutputBufferSize);
+  const auto* from = static_cast<const std::uint8_t*>(src);
+  while (n > 0) {
+    std::size_t held = static_cast<std::size_t>(size_ - buffer_start_);
+    if (held == buffer_.size()) {
+      flush();
+      held = 0;
+    }
+    const std::size_t chunk = std::min(n, buffer_.size() - held);
+    std::memcpy(buffer_.data() + held, from, chunk);
+    size_ += static_cast<std::int64_t>(chunk);
+    from += chunk;
+    n -= chunk;
   }
-  std::size_t put = std::fwrite(src, 1, n, file_);
-  pos_ += static_cast<std::int64_t>(put);
-  size_ = pos_;
-  if (put != n) write_failed_ = true;
 }
 
 void BinaryFile::append_zeros(std::size_t n) {
@@ -94,17 +134,27 @@ void BinaryFile::append_zeros(std::size_t n) {
 
 void BinaryFile::write_at(std::int64_t pos, const void* src, std::size_t n) {
   if (!file_ || n == 0) return;
-  if (pos < 0 || static_cast<std::uint64_t>(pos) + n > static_cast<std::uint64_t>(size_) || !position_at(pos)) {
+  if (pos < 0 || static_cast<std::uint64_t>(pos) + n > static_cast<std::uint64_t>(size_) || !seekable_) {
     write_failed_ = true;
     return;
   }
-  std::size_t put = std::fwrite(src, 1, n, file_);
-  pos_ += static_cast<std::int64_t>(put);
-  if (put != n) write_failed_ = true;
+  const auto* from = static_cast<const std::uint8_t*>(src);
+  // The part already with the system is rewritten there, the rest in the buffer.
+  if (pos < buffer_start_) {
+    const std::size_t below = static_cast<std::size_t>(std::min<std::int64_t>(buffer_start_ - pos, static_cast<std::int64_t>(n)));
+    if (!put(pos, from, below)) write_failed_ = true;
+    pos += static_cast<std::int64_t>(below);
+    from += below;
+    n -= below;
+  }
+  if (n > 0) std::memcpy(buffer_.data() + (pos - buffer_start_), from, n);
 }
 
 void BinaryFile::flush() {
-  if (file_ && std::fflush(file_) != 0) write_failed_ = true;
+  if (!file_) return;
+  const std::size_t held = static_cast<std::size_t>(size_ - buffer_start_);
+  if (held > 0 && !put(buffer_start_, buffer_.data(), held)) write_failed_ = true;
+  buffer_start_ = size_;
 }
 
 }  // namespace torbind

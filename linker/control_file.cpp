@@ -9,6 +9,8 @@
 #include <iterator>
 #include <new>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "common/file_kind.h"
 #include "linker/diagnostics.h"
@@ -92,6 +94,19 @@ const std::string* later_name_of_output(const LinkerState& s, int from) {
   return nullptr;
 }
 
+// The header of an input. The merge walks the parts of the inputs one at a
+// time, a part of every input before the next part, so an input's buffer reads
+// ahead no further than the end of its header and, once the header is known,
+// than the start of the next part: every byte is fetched once.
+bool read_header(FileSlot& slot) {
+  slot.file.set_read_ahead_stops({static_cast<std::int64_t>(bgl::kHeaderSize)});
+  if (!slot.file.read_at(0, slot.header, bgl::kHeaderSize)) return false;
+  std::vector<std::int64_t> stops{static_cast<std::int64_t>(bgl::kHeaderSize)};
+  for (const bgl::SectionInfo& info : bgl::kSections) stops.push_back(bgl::get_i32(slot.header + info.header_offset));
+  slot.file.set_read_ahead_stops(std::move(stops));
+  return true;
+}
+
 // Ends the run on an input that cannot be read: the output named before it
 // is left empty, unless a file of the job is that output under another name.
 bool end_on_unreadable_input(LinkerState& s, int number) {
@@ -141,7 +156,7 @@ bool add_file(LinkerState& s, const std::string& given) {
       report(s, LinkSeverity::Error, LinkCheck::None, {slot.name}, msg::kInputIsDestination, slot.name.c_str());
       return false;
     }
-    slot.header_ok = slot.file.read_at(0, slot.header, bgl::kHeaderSize);
+    slot.header_ok = read_header(slot);
     if (!slot.header_ok) {
       std::fill(std::begin(slot.header), std::end(slot.header), std::uint8_t{0});
       report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, {slot.name}, msg::kShortHeader, slot.name.c_str());

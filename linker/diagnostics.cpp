@@ -1,9 +1,10 @@
 #include "linker/diagnostics.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "common/console.h"
+#include "common/json_text.h"
+#include "common/text_format.h"
 #include "linker/linker_state.h"
 
 namespace torbind {
@@ -12,23 +13,7 @@ namespace {
 
 constexpr char kProgram[] = "torbind";
 
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c >= 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
+std::string json_string(const std::string& text) { return json_quoted(text, JsonHexCase::Upper); }
 
 const char* severity_name(LinkSeverity s) { return s == LinkSeverity::Error ? "error" : "warning"; }
 
@@ -71,22 +56,10 @@ void render_link_json(Console& out, const LinkReport& r) {
 }
 
 void report(LinkerState& s, LinkSeverity severity, LinkCheck check, const Place& where, const char* format, ...) {
-  char small[512];
   std::va_list args;
   va_start(args, format);
-  std::va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(small, sizeof small, format, args);
+  const std::string text = vformat(format, args);
   va_end(args);
-  std::string text;
-  if (n >= static_cast<int>(sizeof small)) {
-    text.resize(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(text.data(), text.size(), format, copy);
-    text.resize(static_cast<std::size_t>(n));
-  } else if (n > 0) {
-    text.assign(small, static_cast<std::size_t>(n));
-  }
-  va_end(copy);
 
   LinkDiagnostics& d = s.diag;
   if (d.strict && check != LinkCheck::None) {

@@ -10,13 +10,15 @@
 #include <string>
 #include <tuple>
 
+#include "common/diagnostic_options.h"
+
 class Console;
 
 namespace torbind {
 
 struct LinkerState;
 
-enum class LinkForm : unsigned char { Classic, Gnu, Json };
+using LinkForm = DiagnosticsForm;
 enum class LinkSeverity : unsigned char { Error, Warning };
 
 // The findings that --strict makes errors (exit code 1).

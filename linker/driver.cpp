@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "linker/control_file.h"
-#include "linker/diagnostic_options.h"
+#include "common/diagnostic_options.h"
 #include "linker/diagnostics.h"
 #include "linker/linker_state.h"
 #include "linker/map_file.h"
@@ -69,7 +69,7 @@ int run_torbind(int argc, const char* const* argv, Console& out) {
 
 int run_torbind(int argc_in, const char* const* argv_in, Console& out, Console& err) {
   std::vector<const char*> args(argv_in, argv_in + argc_in);
-  const LinkDiagnosticOptions diagnostics = take_link_diagnostic_options(args);
+  const DiagnosticOptions diagnostics = take_diagnostic_options(args);
   if (!diagnostics.error.empty()) {
     err.printf("torbind: %s\n", diagnostics.error.c_str());
     return 1;
@@ -88,8 +88,7 @@ int run_torbind(int argc_in, const char* const* argv_in, Console& out, Console& 
   s.diag.strict = diagnostics.strict;
   s.diag.err = &err;
   if (diagnostics.form != LinkForm::Classic && err.stream()) {
-    // NO_COLOR set, even to nothing, means no colour.
-    s.diag.colour = isatty(fileno(err.stream())) == 1 && !std::getenv("NO_COLOR");
+    s.diag.colour = colour_wanted(fileno(err.stream()));
   }
   const int code = link(s, options);
   if (s.diag.strict && code != 0 && s.diag.output_created && s.file_count > 0) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/file_kind.h"
+#include "common/text_format.h"
 #include "linker/linker_state.h"
 #include "linker/merge.h"
 #include "linker/messages.h"
@@ -61,11 +62,7 @@ void MapRecorder::part_left_out(const std::string& report) {
 void report_part_left_out(LinkerState& s, const Place& where, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
+  const std::string text = vformat(format, args);
   va_end(args);
   report(s, LinkSeverity::Warning, LinkCheck::DamagedInput, where, "%s", text.c_str());
   if (s.map) s.map->part_left_out(text);

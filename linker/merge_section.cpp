@@ -90,37 +90,49 @@ void gather_menu_groups(LinkerState& s, int k, const SectionDescriptor& d, std::
 
 std::size_t group_length(const LinkEntry& e) { return static_cast<std::uint16_t>(e.value1); }
 
-// The directory with the current output offsets of the items.
+// The directory with the current output offsets of the items, rewritten in
+// runs of about 64 KiB (the directory may lie before what the output still
+// holds in its buffer).
 void write_directory(LinkerState& s, const SectionDescriptor& d, std::int64_t section_start) {
+  constexpr std::size_t kRun = 64 * 1024;
   BinaryFile& out = s.output().file;
   std::int64_t pos = section_start;
-  std::vector<std::uint8_t> rec;
+  std::vector<std::uint8_t> run;
+  auto write_run = [&] {
+    out.write_at(pos, run.data(), run.size());
+    pos += static_cast<std::int64_t>(run.size());
+    run.clear();
+  };
   for (int j = 0; j < s.link_entry_count; ++j) {
     const LinkEntry& e = s.link_entries[j];
+    const std::size_t at = run.size();
     switch (d.info->directory) {
       case bgl::DirectoryKind::BandList:
-        rec.assign(bgl::kLatBandEntrySize, 0);
-        bgl::put_lat_band_entry(rec.data(), e.value1, e.value2, e.output_offset);
+        run.resize(at + bgl::kLatBandEntrySize);
+        bgl::put_lat_band_entry(run.data() + at, e.value1, e.value2, e.output_offset);
         break;
       case bgl::DirectoryKind::SynthIndex:
-        rec.assign(bgl::kSynthIndexEntrySize, 0);
-        bgl::put_u8(rec.data(), e.tag);
-        bgl::put_i16(rec.data() + 1, e.value1);
-        bgl::put_i32(rec.data() + 3, e.output_offset);
+        run.resize(at + bgl::kSynthIndexEntrySize);
+        bgl::put_u8(run.data() + at, e.tag);
+        bgl::put_i16(run.data() + at + 1, e.value1);
+        bgl::put_i32(run.data() + at + 3, e.output_offset);
         break;
       default: {  // menu groups: the record as read, with its list offset replaced
-        rec.assign(group_length(e), 0);
-        if (!s.input(e.input_number).file.read_at(e.group_position, rec.data(), rec.size())) {
-          bgl::put_u8(rec.data(), e.tag);
-          bgl::put_u16(rec.data() + 1, static_cast<std::uint32_t>(rec.size()));
+        const std::size_t length = group_length(e);
+        run.resize(at + length);
+        std::uint8_t* rec = run.data() + at;
+        if (!s.input(e.input_number).file.read_at(e.group_position, rec, length)) {
+          std::fill(rec, rec + length, std::uint8_t{0});
+          bgl::put_u8(rec, e.tag);
+          bgl::put_u16(rec + 1, static_cast<std::uint32_t>(length));
         }
-        bgl::put_i32(rec.data() + 3, e.output_offset);
+        bgl::put_i32(rec + 3, e.output_offset);
         break;
       }
     }
-    out.write_at(pos, rec.data(), rec.size());
-    pos += static_cast<std::int64_t>(rec.size());
+    if (run.size() >= kRun) write_run();
   }
+  if (!run.empty()) write_run();
 }
 
 std::int64_t directory_size(const LinkerState& s, const SectionDescriptor& d) {

@@ -1,10 +1,8 @@
 #include "linker/options.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
+#include "common/text_format.h"
 #include "linker/messages.h"
 
 #ifndef TORVEX_VERSION
@@ -22,18 +20,6 @@ struct OptionRow {
   void (*action)(TorbindOptions& o, const char* value);
 };
 
-__attribute__((format(printf, 1, 2))) std::string format_message(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  va_end(args);
-  return text;
-}
-
 constexpr OptionRow kOptions[] = {
     {"--help", nullptr, "print this help and exit", [](TorbindOptions& o, const char*) { o.help = true; }},
     {"--version", nullptr, "print the program name and version and exit",
@@ -45,16 +31,8 @@ constexpr OptionRow kOptions[] = {
      [](TorbindOptions& o, const char* v) { o.map_path = v; }},
 };
 
-// The names in one column, the help beside them; a '\n' in the help starts
-// a new line in the same column.
-void print_help_row(Console& out, const char* names, const char* help) {
-  out.printf("  %-16s ", names);
-  for (const char* p = help; *p; ++p) {
-    out.write(p, 1);
-    if (*p == '\n') out.printf("  %-16s ", "");
-  }
-  out.write("\n");
-}
+// The width of the names column of the help text.
+constexpr int kHelpNamesWidth = 21;
 
 }  // namespace
 
@@ -83,18 +61,18 @@ bool parse_torbind_options(int argc, const char* const* argv, TorbindOptions& o,
       }
     }
     if (!found) {
-      error = format_message(msg::kUnknownOption, arg);
+      error = format_text(msg::kUnknownOption, arg);
       return false;
     }
     if (found->argument && !value) {
       if (i + 1 >= argc) {
-        error = format_message(msg::kOptionNeedsArgument, arg, found->argument);
+        error = format_text(msg::kOptionNeedsArgument, arg, found->argument);
         return false;
       }
       value = argv[++i];
     }
     if (found->argument && value[0] == '\0') {
-      error = format_message(msg::kOptionNeedsArgument, arg, found->argument);
+      error = format_text(msg::kOptionNeedsArgument, arg, found->argument);
       return false;
     }
     found->action(o, value);
@@ -117,9 +95,13 @@ void print_torbind_help(Console& out) {
   for (const OptionRow& row : kOptions) {
     std::string names = row.name;
     if (row.argument) names += std::string(" ") + row.argument;
-    print_help_row(out, names.c_str(), row.help);
+    print_help_row(out, kHelpNamesWidth, names.c_str(), row.help);
   }
-  print_help_row(out, "--", "end of the options: later arguments beginning with\n-- are names");
+  print_help_row(out, kHelpNamesWidth, "--diagnostics=FORM",
+                 "classic (the default), gnu or json: how findings\nare reported; gnu and json write each once to\nstandard error");
+  print_help_row(out, kHelpNamesWidth, "--strict",
+                 "unknown options, damaged inputs, overflows and\nmore than 29 inputs fail the run, which leaves\nthe previous output in place");
+  print_help_row(out, kHelpNamesWidth, "--", "end of the options: later arguments beginning with\n-- are names");
 }
 
 bool start_torbind_options(int argc, const char* const* argv, Console& out, TorbindOptions& options,

@@ -144,6 +144,9 @@ int bench_link(const std::string& torbind, const std::vector<std::string>& args,
   for (int i = 0; i < runs; ++i) {
     std::vector<std::string> l{torbind};
     l.insert(l.end(), args.begin(), args.end());
+    // Both programs write new files: the output of the run before goes, as
+    // the copies of the cp run before go, outside the time taken.
+    fs::remove(args[0]);
     Run a = run_child(l);
     fs::remove_all(copies);
     fs::create_directories(copies);
@@ -159,7 +162,7 @@ int bench_link(const std::string& torbind, const std::vector<std::string>& args,
     copy.add(b);
   }
   fs::remove_all(copies);
-  std::printf("link %zu inputs, %.1f MB | torbind %7.3f s peak %6.2f MiB | cp %7.3f s | torbind/cp %.2f\n",
+  std::printf("link %zu inputs, %.1f MB | torbind %7.4f s peak %6.2f MiB | cp %7.4f s | torbind/cp %.2f\n",
               inputs.size(), bytes / 1e6, link.seconds, static_cast<double>(link.max_rss_kib) / 1024.0, copy.seconds,
               link.seconds / copy.seconds);
   return 0;
@@ -171,7 +174,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() >= 5 && a[0] == "asm") return bench_asm(a[1], which(a[2]), a[3], a[4], a.size() > 5 ? std::atoi(a[5].c_str()) : 3);
   if (a.size() >= 4 && a[0] == "pair") return bench_pair(a[1], a[2], a[3], a.size() > 4 ? std::atoi(a[4].c_str()) : 5);
-  if (a.size() >= 4 && a[0] == "link") return bench_link(a[1], std::vector<std::string>(a.begin() + 2, a.end()), 5);
+  if (a.size() >= 4 && a[0] == "link") return bench_link(a[1], std::vector<std::string>(a.begin() + 2, a.end()), 21);
   std::fprintf(stderr,
                "usage: torvex_bench asm <torvex> <as> <name.scn> <name.s> [runs]\n"
                "       torvex_bench pair <torvex> <a.scn> <b.scn> [runs]\n"

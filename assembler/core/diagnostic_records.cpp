@@ -1,9 +1,9 @@
 #include "assembler/core/diagnostic_records.h"
 
-#include <cstdio>
 
 #include "assembler/core/messages.h"
 #include "common/console.h"
+#include "common/json_text.h"
 
 namespace {
 
@@ -83,24 +83,7 @@ void render_gnu(Console& out, const Diagnostic& d, bool colour) {
   out.printf("%s%s^%s\n", pad.c_str(), colour ? kCaretColour : "", reset);
 }
 
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"') {
-      out += "\\\"";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (c < 0x20 || c >= 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
+std::string json_string(const std::string& text) { return json_quoted(text, JsonHexCase::Upper); }
 
 void render_json(Console& out, const Diagnostic& d) {
   out.printf("{\"file\":%s,\"line\":%d,\"column\":%d,\"severity\":\"%s\",\"message\":%s,\"keyword\":%s}\n",

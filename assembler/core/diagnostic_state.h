@@ -12,10 +12,9 @@
 
 #include "assembler/core/diagnostic_records.h"
 #include "assembler/core/source_map.h"
+#include "common/diagnostic_options.h"
 
 class Console;
-
-enum class DiagnosticsForm : unsigned char { Classic, Gnu, Json };
 
 // Which input a statement or a line number belongs to.
 enum class SourceKind : unsigned char { Main, Include, Macro };

@@ -6,6 +6,7 @@
 #include "assembler/core/messages.h"
 #include "assembler/core/state.h"
 #include "common/console.h"
+#include "common/text_format.h"
 
 namespace {
 
@@ -35,16 +36,6 @@ Report located(const AssemblerState& s, ReportKind kind) {
     r.file_name = s.source_path;
   }
   return r;
-}
-
-std::string vformat(const char* format, std::va_list args) {
-  std::va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-  return text;
 }
 
 void emit(AssemblerState& s, const Report& r) { emit_report(s, r); }

@@ -33,6 +33,23 @@ SkipEnd skip_statements(AssemblerState& s, bool stop_at_melse) {
   return SkipEnd::EndOfFile;
 }
 
+// Opens the file that an INCLUDE( or MACRO( names, found beside
+// `naming_file` or along the include directories, and counts it as read;
+// when it cannot be read, the statement's warning and a fault.
+TextInput* open_named_file(AssemblerState& s, const std::string& name, const std::string& naming_file,
+                           std::string& path, const char* not_read_format, const char* not_found_format) {
+  const char* refused = nullptr;
+  TextInput* f = open_included_file(s, name.c_str(), naming_file, path, refused);
+  if (!f) {
+    if (refused) report_warning(s, not_read_format, path.c_str(), refused);
+    else report_warning(s, not_found_format, name.c_str());
+    report_fault(s);
+    return nullptr;
+  }
+  note_file_read(s.search, path);
+  return f;
+}
+
 }  // namespace
 
 const char* handle_include(AssemblerState& s, const char* ops) {
@@ -47,15 +64,9 @@ const char* handle_include(AssemblerState& s, const char* ops) {
     return ops;
   }
   s.include_name = word_text(ops);
-  const char* refused = nullptr;
-  TextInput* f = open_included_file(s, s.include_name.c_str(), s.source_path, s.include_path, refused);
-  if (!f) {
-    if (refused) report_warning(s, kIncludeNotReadFormat, s.include_path.c_str(), refused);
-    else report_warning(s, kIncludeNotFoundFormat, s.include_name.c_str());
-    report_fault(s);
-    return ops;
-  }
-  note_file_read(s.search, s.include_path);
+  TextInput* f = open_named_file(s, s.include_name, s.source_path, s.include_path, kIncludeNotReadFormat,
+                                 kIncludeNotFoundFormat);
+  if (!f) return ops;
   s.include_input = f;
   s.include_active = true;
   s.include_return_line = s.line_number;
@@ -79,16 +90,9 @@ const char* handle_macro(AssemblerState& s, const char* ops) {
   }
   s.macro_name = word_text(ops);
   const bool from_include = s.include_active && s.current_input == s.include_input;
-  const char* refused = nullptr;
-  TextInput* f =
-      open_included_file(s, s.macro_name.c_str(), from_include ? s.include_path : s.source_path, s.macro_path, refused);
-  if (!f) {
-    if (refused) report_warning(s, kMacroNotReadFormat, s.macro_path.c_str(), refused);
-    else report_warning(s, kMacroNotFoundFormat, s.macro_name.c_str());
-    report_fault(s);
-    return ops;
-  }
-  note_file_read(s.search, s.macro_path);
+  TextInput* f = open_named_file(s, s.macro_name, from_include ? s.include_path : s.source_path, s.macro_path,
+                                 kMacroNotReadFormat, kMacroNotFoundFormat);
+  if (!f) return ops;
   s.macro_input = f;
   s.macro_active = true;
   ++s.macro_invocation;

@@ -55,7 +55,6 @@ inline constexpr const char kDebugLabelFormat[] = "Debug Label: %.*s Filepos %06
 inline constexpr const char kCommandLineErrorFormat[] = "torvex: %s\nTry 'torvex --help' for the options.\n";
 // A --diagnostics= or --strict fault, found before the other options.
 inline constexpr const char kDiagnosticOptionErrorFormat[] = "torvex: %s\n";
-inline constexpr const char kUnknownDiagnosticsFormFormat[] = "unknown diagnostics form \"%s\" (classic, gnu or json)";
 inline constexpr const char kHelpUsage[] =
     "usage: torvex [options] [--] <input_file> [<output.bgl>]\n"
     "\n"
@@ -64,6 +63,9 @@ inline constexpr const char kHelpUsage[] =
     "before the source name.\n"
     "\n"
     "options:\n";
+inline constexpr const char kHelpDiagnostics[] =
+    "classic (the default), gnu or json: how findings\nare reported; gnu and json write each once to\nstandard error";
+inline constexpr const char kHelpStrict[] = "more checks; any error fails the run and leaves\nthe previous output in place";
 inline constexpr const char kHelpEndOfOptions[] = "end of the options: the next argument is the\nsource name";
 inline constexpr const char kVersionFormat[] = "torvex %s\n";
 inline constexpr const char kUnknownOptionFormat[] = "unknown option '%s'";

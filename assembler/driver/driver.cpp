@@ -14,7 +14,6 @@
 #include "assembler/core/reader.h"
 #include "assembler/core/source_copy.h"
 #include "assembler/core/state.h"
-#include "assembler/driver/diagnostic_options.h"
 #include "assembler/driver/dispatcher.h"
 #include "assembler/driver/skip_index.h"
 #include "assembler/driver/options.h"
@@ -24,6 +23,7 @@
 #include "assembler/sections/radio_aids.h"
 #include "assembler/sections/synth.h"
 #include "assembler/sections/visual_dynamic.h"
+#include "common/diagnostic_options.h"
 #include "common/file_kind.h"
 
 namespace {

@@ -1,8 +1,5 @@
 #include "assembler/driver/options.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "assembler/core/diagnostics.h"
@@ -12,6 +9,7 @@
 #include "assembler/driver/listing.h"
 #include "common/console.h"
 #include "common/file_kind.h"
+#include "common/text_format.h"
 
 #ifndef TORVEX_VERSION
 #define TORVEX_VERSION "0.0.0"
@@ -48,18 +46,6 @@ constexpr OptionRow kOptions[] = {
      [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
     {"-MD", "FILE", "", [](TorvexOptions& o, const char* v) { o.depfile_path = v; }},
 };
-
-__attribute__((format(printf, 1, 2))) std::string format_message(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  std::string text(static_cast<std::size_t>(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  va_end(args);
-  return text;
-}
 
 bool is_short(const char* name) { return name[1] != '-' && name[2] == '\0'; }
 
@@ -98,18 +84,18 @@ bool parse_torvex_options(int argc, const char* const* argv, TorvexOptions& o, s
       const char* value = nullptr;
       const OptionRow* row = find_option(arg, value);
       if (!row) {
-        error = format_message(kUnknownOptionFormat, arg);
+        error = format_text(kUnknownOptionFormat, arg);
         return false;
       }
       if (row->argument && !value) {
         if (i + 1 >= argc) {
-          error = format_message(kOptionNeedsArgumentFormat, arg, row->argument);
+          error = format_text(kOptionNeedsArgumentFormat, arg, row->argument);
           return false;
         }
         value = argv[++i];
       }
       if (row->argument && value[0] == '\0') {
-        error = format_message(kOptionNeedsArgumentFormat, arg, row->argument);
+        error = format_text(kOptionNeedsArgumentFormat, arg, row->argument);
         return false;
       }
       row->action(o, value);
@@ -129,16 +115,8 @@ bool parse_torvex_options(int argc, const char* const* argv, TorvexOptions& o, s
 
 namespace {
 
-// The names in one column, the help beside them; a '\n' in the help starts
-// a new line in the same column.
-void print_help_row(Console& out, const char* names, const char* help) {
-  out.printf("  %-26s ", names);
-  for (const char* p = help; *p; ++p) {
-    out.write(p, 1);
-    if (*p == '\n') out.printf("  %-26s ", "");
-  }
-  out.write("\n");
-}
+// The width of the names column of the help text.
+constexpr int kHelpNamesWidth = 26;
 
 }  // namespace
 
@@ -158,9 +136,11 @@ void print_torvex_help(Console& out) {
       names += ' ';
       names += row.argument;
     }
-    print_help_row(out, names.c_str(), row.help);
+    print_help_row(out, kHelpNamesWidth, names.c_str(), row.help);
   }
-  print_help_row(out, "--", kHelpEndOfOptions);
+  print_help_row(out, kHelpNamesWidth, "--diagnostics=FORM", kHelpDiagnostics);
+  print_help_row(out, kHelpNamesWidth, "--strict", kHelpStrict);
+  print_help_row(out, kHelpNamesWidth, "--", kHelpEndOfOptions);
 }
 
 void print_torvex_version(Console& out) { out.printf(kVersionFormat, TORVEX_VERSION); }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,42 @@ TEST(FileReader, ForwardWalkFetchesEveryByteOnce) {
   }
   EXPECT_EQ(got, bytes);
   EXPECT_EQ(r.bytes_fetched(), n);
+  std::remove(path.c_str());
+}
+
+TEST(FileReader, PartsWalkedOutOfOrderAreFetchedOnceWithReadAheadStops) {
+  // Parts smaller and larger than the window, walked in another order than
+  // they lie in the file, each from its start on in records of odd sizes; one
+  // record straddles a stop. A window without stops reads into the next part
+  // and fetches those bytes again when that part's walk comes back to them.
+  const std::int64_t w = static_cast<std::int64_t>(bgl::FileReader::kWindowSize);
+  const std::vector<std::int64_t> starts = {0, 128, 1000, 1000 + w + 17, 1000 + w + 40, 3 * w};
+  const std::int64_t size = 3 * w + 5000;
+  const auto bytes = counting(static_cast<std::size_t>(size));
+  const std::string path = temp_file(bytes);
+  const int order[] = {0, 4, 1, 2, 5, 3};
+  for (bool stops : {true, false}) {
+    bgl::FileReader r;
+    ASSERT_TRUE(r.open(path.c_str()));
+    if (stops) r.set_read_ahead_stops(std::vector<std::int64_t>(starts.rbegin(), starts.rend()));
+    std::vector<std::uint8_t> got(bytes.size());
+    for (int part : order) {
+      const std::int64_t end = part + 1 < static_cast<int>(starts.size()) ? starts[part + 1] : size;
+      std::int64_t at = starts[part];
+      for (std::int64_t step = 5; at < end; step = step % 301 + 7) {
+        // The last record of part 1 runs 3 bytes into part 2.
+        const std::int64_t len = part == 1 && at + step >= end ? end - at + 3 : std::min(step, end - at);
+        ASSERT_TRUE(r.read_at(at, got.data() + at, static_cast<std::size_t>(len))) << part << " " << at;
+        at += len;
+      }
+    }
+    EXPECT_EQ(got, bytes);
+    if (stops) {
+      EXPECT_EQ(r.bytes_fetched(), static_cast<std::uint64_t>(size));
+    } else {
+      EXPECT_GT(r.bytes_fetched(), static_cast<std::uint64_t>(size));
+    }
+  }
   std::remove(path.c_str());
 }
 

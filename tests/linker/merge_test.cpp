@@ -1,6 +1,7 @@
 // Merging: header, section 0 with its frequency index, sections 1 to 21.
 #include <algorithm>
 
+#include "linker/binary_file.h"
 #include "linker/linker_test_support.h"
 
 namespace torbind_test {
@@ -182,6 +183,43 @@ TEST_F(MergeTest, BandSectionItemsInInputOrder) {
   EXPECT_EQ(out[start + 36], 0);
   EXPECT_EQ(static_cast<std::int64_t>(out.size()), start + next);
   EXPECT_NE(console.find("max entry count = 4\n"), std::string::npos);
+}
+
+TEST_F(MergeTest, OutputLargerThanItsBufferGetsItsDirectoriesAndHeader) {
+  // Section 9 lists of 100 records of 1000 bytes, two per input: the output
+  // passes its buffer several times before the directory and the header are
+  // rewritten with their offsets.
+  const std::size_t buffer = torbind::BinaryFile::kOutputBufferSize;
+  std::vector<Bytes> lists;
+  for (int k = 0; k < 3; ++k) {
+    Bgl g;
+    std::vector<Bytes> mine;
+    for (int l = 0; l < 2; ++l) {
+      Bytes list;
+      for (int r = 0; r < 100; ++r) {
+        const Bytes rec = record_with_u16(5, 1000, 10, 1000, static_cast<std::uint8_t>(k * 100 + l * 60 + r));
+        list.insert(list.end(), rec.begin(), rec.end());
+      }
+      mine.push_back(list);
+    }
+    add_band_section(g, 9, mine, static_cast<std::int16_t>(100 * k));
+    add_band_section(g, 14, {record(4, bgl::kNdbRecordSize, static_cast<std::uint8_t>(k))}, 7);
+    lists.insert(lists.end(), mine.begin(), mine.end());
+    write("in" + std::to_string(k) + ".bgl", g);
+  }
+  ASSERT_EQ(run({"out.bgl", "in0.bgl", "in1.bgl", "in2.bgl"}), 0) << console;
+  const Bytes out = read("out.bgl");
+  ASSERT_GT(out.size(), 2 * buffer);
+  EXPECT_EQ(check_well_formed(out), "");
+  const std::int32_t start = field(out, bgl::kVisualOffset);
+  ASSERT_GT(start, 0);
+  std::int32_t next = static_cast<std::int32_t>(lists.size() * 9 + 1);
+  for (std::size_t j = 0; j < lists.size(); ++j) {
+    EXPECT_EQ(field(out, start + 9 * static_cast<std::int64_t>(j) + 5), next) << j;
+    EXPECT_EQ(slice(out, start + next, lists[j].size() + 1), with_zero(lists[j])) << j;
+    next += static_cast<std::int32_t>(lists[j].size() + 1);
+  }
+  EXPECT_EQ(field(out, bgl::kSections[14].header_offset), start + next);
 }
 
 TEST_F(MergeTest, SynthAndMenuDirectoriesGolden) {

@@ -7,8 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "assembler/core/diagnostic_state.h"
-#include "assembler/driver/diagnostic_options.h"
+#include "common/diagnostic_options.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
-#include "assembler/driver/diagnostic_options.h"
+#include "common/diagnostic_options.h"
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "assembler/core/diagnostic_state.h"
-#include "assembler/core/messages.h"
+#include "common/text_format.h"
 
 namespace {
 
@@ -25,7 +23,6 @@ constexpr FormName kForms[] = {
 
 DiagnosticOptions take_diagnostic_options(std::vector<const char*>& args) {
   DiagnosticOptions o;
-  o.form = DiagnosticsForm::Classic;
   std::vector<const char*> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const char* a = args[i];
@@ -40,11 +37,7 @@ DiagnosticOptions take_diagnostic_options(std::vector<const char*>& args) {
           known = true;
         }
       }
-      if (!known) {
-        o.error.assign(sizeof kUnknownDiagnosticsFormFormat + std::strlen(value), '\0');
-        o.error.resize(static_cast<std::size_t>(
-            std::snprintf(o.error.data(), o.error.size() + 1, kUnknownDiagnosticsFormFormat, value)));
-      }
+      if (!known) o.error = format_text(kUnknownDiagnosticsFormFormat, value);
     } else {
       rest.push_back(a);
     }
