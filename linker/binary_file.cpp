@@ -69,8 +69,8 @@ bool BinaryFile::commit(bool keep) {
   buffer_.clear();
   buffer_.shrink_to_fit();
   buffer_start_ = 0;
-  size_ = 0;
   pos_ = 0;
+  // size() still tells what was written, for the map of the link.
   if (!keep) {
     replacing_.discard();
     return true;

@@ -66,6 +66,7 @@ TEST(LinkerMap, PartsAddUpAndEveryListIsTheInputsBytes) {
   const std::vector<std::uint8_t> out = read_file(r.dir + "/out.bgl");
   const std::vector<std::uint8_t> in[] = {{}, read_file(r.dir + "/a.bgl"), read_file(r.dir + "/b.bgl")};
   ASSERT_FALSE(out.empty());
+  EXPECT_EQ(r.map.substr(0, r.map.find('\n')), "Map of out.bgl: " + std::to_string(out.size()) + " bytes");
 
   std::istringstream lines(r.map);
   std::string line;
