@@ -187,6 +187,7 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
   apply_torvex_options(s, options);
 
   int open_error = 0;
+  bool side_output_refused = false;
   if (options.has_source) {
     s.source_path = options.source;
     errno = 0;
@@ -198,7 +199,11 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
   if (s.main_input) {
     s.output_path = options.has_output ? options.output : "noname.bgl";
     if (!prepare_side_outputs(s, options)) {
+      // A refused listing or dependency file: the source is never read, so
+      // its header is not missing either.
       s.exit_code = 1;
+      side_output_refused = true;
+      s.diag.run_failed_before_reading = true;
     } else if (same_file(s.output_path.c_str(), s.source_path.c_str())) {
       // Creating the output would truncate the source it is built from.
       if (s.diag.classic()) report_warning(s, kOutputIsSourceFormat, s.output_path.c_str());
@@ -257,7 +262,7 @@ int run_torvex(int argc_in, const char* const* argv_in, Console& out, Console& e
   }
 
   if (!s.quiet) s.out.printf(kMaxUsedInputBufferFormat, s.line_buffer_max);
-  if (header_missing(s)) {
+  if (header_missing(s) && !side_output_refused) {
     if (s.diag.classic()) report_warning(s, "%s", kNoHeaderWarning);
     else if (!s.diag.run_failed_before_reading) report_aside(s, Severity::Warning, kNoHeaderText, nullptr);
     s.exit_code = 1;

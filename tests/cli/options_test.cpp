@@ -141,6 +141,8 @@ TEST(TorvexOptions, SideFileNamingTheSourceOrOutputIsRefused) {
     AsmResult r = run_in_dir(args, {{"src.scn", kSmallSource}, {"out.bgl", "old"}});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.console.find("not overwritten"), std::string::npos) << r.console;
+    // The source was never read: its header is not reported missing.
+    EXPECT_EQ(r.console.find("No Header"), std::string::npos) << r.console;
     EXPECT_EQ(std::string(r.bgl.begin(), r.bgl.end()), "old");
     EXPECT_EQ(read_file(r.dir + "/src.scn").size(), sizeof kSmallSource - 1);
   }
