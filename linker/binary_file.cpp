@@ -17,12 +17,16 @@ void BinaryFile::close() {
   if (file_ && (!replacing_.is_open() || replacing_.in_place())) flush();
   if (replacing_.is_open()) replacing_.discard();
   else if (file_) std::fclose(file_);
+  release_output();
+  size_ = 0;
+}
+
+void BinaryFile::release_output() {
   file_ = nullptr;
   fd_ = -1;
   buffer_.clear();
   buffer_.shrink_to_fit();
   buffer_start_ = 0;
-  size_ = 0;
   pos_ = 0;
 }
 
@@ -64,13 +68,8 @@ bool BinaryFile::create_output(const char* name) {
 bool BinaryFile::commit(bool keep) {
   if (!replacing_.is_open()) return true;
   if (keep || replacing_.in_place()) flush();
-  file_ = nullptr;
-  fd_ = -1;
-  buffer_.clear();
-  buffer_.shrink_to_fit();
-  buffer_start_ = 0;
-  pos_ = 0;
   // size() still tells what was written, for the map of the link.
+  release_output();
   if (!keep) {
     replacing_.discard();
     return true;

@@ -64,6 +64,8 @@ class BinaryFile {
 
  private:
   void start_output(std::FILE* file);
+  // Forgets the output stream and its buffer (the size stays).
+  void release_output();
   bool put(std::int64_t pos, const std::uint8_t* src, std::size_t n);
 
   bgl::FileReader input_;
